@@ -1,0 +1,24 @@
+# ixz_add_gtest(name SOURCES ... LIBS ...): a GoogleTest program registered with ctest.
+# Under Wine the tests are listed when ctest runs, not when the build runs.
+function(ixz_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+# ixz_add_fuzz(name SOURCES ... LIBS ... SEEDS dir): a libFuzzer target when IXZ_FUZZ is on;
+# otherwise the same entry point linked with a driver that replays the seed files, as a test.
+function(ixz_add_fuzz name)
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(IXZ_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    target_link_libraries(${name} PRIVATE ixz_fuzz_replay)
+    add_test(NAME ${name}.seeds COMMAND ${name} ${ARG_SEEDS})
+  endif()
+endfunction()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs, once, every Debian package the build and the tests need.
+# Runs apt only for what is missing; without root it prints the command instead.
+set -euo pipefail
+
+native_packages=(
+  cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+  zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xdotool imagemagick
+  python3 nsis zip hyperfine
+)
+i386_packages=(wine wine32:i386)
+
+missing=()
+for package in "${native_packages[@]}" "${i386_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+need_i386=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  need_i386=1
+fi
+
+if [ "${#missing[@]}" -eq 0 ] && [ "$need_i386" -eq 0 ]; then
+  echo "bootstrap: all packages present"
+  exit 0
+fi
+
+commands=()
+[ "$need_i386" -eq 1 ] && commands+=("dpkg --add-architecture i386")
+commands+=("apt-get update")
+commands+=("DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}")
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "bootstrap: missing packages: ${missing[*]}"
+  echo "bootstrap: run as root:"
+  for command in "${commands[@]}"; do echo "  sudo sh -c '$command'"; done
+  exit 1
+fi
+
+for command in "${commands[@]}"; do
+  echo "bootstrap: $command"
+  sh -c "$command"
+done

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native engines and tools, the Windows programs
+# under Wine and Xvfb, and a short fuzzing run under ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./tools/bootstrap.sh
+jobs=$(nproc)
+
+echo "== native: engines, tools and their tests"
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native
+
+echo "== fuzz: libFuzzer under ASan and UBSan"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+./tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-20}"
+
+echo "== mingw-i686: the Windows programs and their tests under Wine"
+cmake --preset mingw-i686 >/dev/null
+cmake --build --preset mingw-i686 -j "$jobs"
+./tools/with-wine.sh ctest --preset mingw-i686
