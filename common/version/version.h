@@ -1,0 +1,26 @@
+/* The one place for the version and maker data of both programs.
+   Read by the resource scripts (windres), by the programs, and by the installer script,
+   so keep it to plain #defines of numbers and strings. */
+#ifndef IXZ_COMMON_VERSION_H
+#define IXZ_COMMON_VERSION_H
+
+#define IXZ_VERSION_MAJOR 1
+#define IXZ_VERSION_MINOR 2012
+#define IXZ_VERSION_PATCH 4
+#define IXZ_VERSION_BUILD 2
+/* For VERSIONINFO FILEVERSION / PRODUCTVERSION. */
+#define IXZ_VERSION_FIXED 1,2012,4,2
+/* The text form the programs have always shown. */
+#define IXZ_VERSION_TEXT "1,2012,04,02"
+/* The dotted form Windows shows in "Apps and features". */
+#define IXZ_VERSION_DOTTED "1.2012.4.2"
+
+#define IXZ_PUBLISHER "Talleres Ixtarolo"
+#define IXZ_COPYRIGHT "Copyright (C) 2012 Talleres Ixtarolo"
+/* The maker's web site, opened from the About boxes. */
+#define IXZ_MAKER_SITE "https://www.example.org/ixtarolo/"
+
+#define IXZ_CALCULATOR_NAME "Ixtarolo"
+#define IXZ_SAVER_NAME "Solavintra Vuzivivi"
+
+#endif
