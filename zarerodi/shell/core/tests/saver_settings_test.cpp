@@ -1,0 +1,126 @@
+#include "saver_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct DataCase {
+  const char* name;
+  bool queryOk;
+  unsigned char bytes[8];
+  size_t size;
+  uint32_t expected;
+};
+
+// REG_DWORD data is four little-endian bytes; anything else falls back to the default (77 here).
+constexpr DataCase kDataCases[] = {
+    {"Dword", true, {0xF4, 0x01, 0, 0}, 4, 500},
+    {"HighBytes", true, {0x00, 0x28, 0x6B, 0xEE}, 4, 4000000000u},
+    {"StringOfFourBytes", true, {'a', 'b', 'c', 0}, 4, 0x00636261u},
+    {"ShortValue", true, {0x07}, 1, 77},
+    {"TwoBytes", true, {0x07, 0x01}, 2, 77},
+    {"EmptyValue", true, {0}, 0, 77},
+    {"QueryFailed", false, {1, 0, 0, 0}, 4, 77},
+};
+
+class SettingFromDataTest : public testing::TestWithParam<DataCase> {};
+
+TEST_P(SettingFromDataTest, Value) {
+  const DataCase& c = GetParam();
+  EXPECT_EQ(SettingFromData(c.queryOk, c.bytes, c.size, 77), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingFromDataTest, testing::ValuesIn(kDataCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ClampCase {
+  const char* name;
+  SaverSettings stored;
+  SaverSettings expected;
+};
+
+// The dialog's ranges: Life 50..1000, Shells 1..10, Sparks 1..10000, Power 1..10; switches untouched.
+constexpr ClampCase kClampCases[] = {
+    {"DefaultsUnchanged", kDefaultSettings, kDefaultSettings},
+    {"AllZero", {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 1, 50, 1}},
+    {"Huge", {7, 9, 2, 4000000000u, 4000000000u, 4000000000u, 4000000000u},
+     {7, 9, 2, 10, 10000, 1000, 10}},
+    {"EdgesKept", {1, 1, 1, 10, 10000, 1000, 10}, {1, 1, 1, 10, 10000, 1000, 10}},
+    {"LowEdgesKept", {0, 0, 0, 1, 1, 50, 1}, {0, 0, 0, 1, 1, 50, 1}},
+    {"JustOutside", {1, 1, 0, 11, 10001, 49, 11}, {1, 1, 0, 10, 10000, 50, 10}},
+};
+
+class ClampSettingsTest : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(ClampSettingsTest, IntoDialogRanges) {
+  SaverSettings s = GetParam().stored;
+  ClampSettings(s);
+  const SaverSettings& e = GetParam().expected;
+  EXPECT_EQ(s.blur, e.blur);
+  EXPECT_EQ(s.air, e.air);
+  EXPECT_EQ(s.far, e.far);
+  EXPECT_EQ(s.shells, e.shells);
+  EXPECT_EQ(s.sparks, e.sparks);
+  EXPECT_EQ(s.life, e.life);
+  EXPECT_EQ(s.power, e.power);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClampSettingsTest, testing::ValuesIn(kClampCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CheckCase {
+  const char* name;
+  NumberInput inputs[4];  // Life, Shells, Sparks, Power
+  int failedEditId;       // 0: accepted
+  uint32_t life, shells, sparks, power;
+};
+
+// The Save rules of the configuration dialog: empty boxes take 500/5/400/5; the first box out
+// of range, in the order Life, Shells, Sparks, Power, gets the focus.
+constexpr CheckCase kCheckCases[] = {
+    {"AllValid", {{true, 250}, {true, 3}, {true, 900}, {true, 7}}, 0, 250, 3, 900, 7},
+    {"EmptyShellsStoresFive", {{true, 500}, {false, 0}, {true, 400}, {true, 5}}, 0, 500, 5, 400, 5},
+    {"AllEmpty", {{false, 0}, {false, 0}, {false, 0}, {false, 0}}, 0, 500, 5, 400, 5},
+    {"Life20Refused", {{true, 20}, {true, 5}, {true, 400}, {true, 5}}, 1009, 0, 0, 0, 0},
+    {"Life1001Refused", {{true, 1001}, {true, 5}, {true, 400}, {true, 5}}, 1009, 0, 0, 0, 0},
+    {"Life50Accepted", {{true, 50}, {true, 1}, {true, 1}, {true, 1}}, 0, 50, 1, 1, 1},
+    {"ShellsZeroRefused", {{true, 500}, {true, 0}, {true, 400}, {true, 5}}, 1013, 0, 0, 0, 0},
+    {"Shells11Refused", {{true, 500}, {true, 11}, {true, 400}, {true, 5}}, 1013, 0, 0, 0, 0},
+    {"Sparks10000Accepted", {{true, 500}, {true, 10}, {true, 10000}, {true, 10}}, 0, 500, 10, 10000, 10},
+    {"Sparks10001Refused", {{true, 500}, {true, 5}, {true, 10001}, {true, 5}}, 1016, 0, 0, 0, 0},
+    {"SparksZeroRefused", {{true, 500}, {true, 5}, {true, 0}, {true, 5}}, 1016, 0, 0, 0, 0},
+    {"PowerZeroRefused", {{true, 500}, {true, 5}, {true, 400}, {true, 0}}, 1019, 0, 0, 0, 0},
+    {"Power11Refused", {{true, 500}, {true, 5}, {true, 400}, {true, 11}}, 1019, 0, 0, 0, 0},
+    {"FirstFailureWins", {{true, 1}, {true, 0}, {true, 0}, {true, 0}}, 1009, 0, 0, 0, 0},
+    {"ShellsBeforePower", {{true, 100}, {true, 99}, {true, 1}, {true, 0}}, 1013, 0, 0, 0, 0},
+};
+
+class CheckNumbersTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckNumbersTest, SaveRules) {
+  const CheckCase& c = GetParam();
+  SaverSettings s = {1, 0, 1, 0, 0, 0, 0};
+  const NumberCheck check = CheckNumbers(c.inputs, s);
+  EXPECT_EQ(check.ok, c.failedEditId == 0);
+  EXPECT_EQ(check.failedEditId, c.failedEditId);
+  EXPECT_EQ(s.life, c.life);
+  EXPECT_EQ(s.shells, c.shells);
+  EXPECT_EQ(s.sparks, c.sparks);
+  EXPECT_EQ(s.power, c.power);
+  EXPECT_EQ(s.blur, 1u);  // switches are not the numbers' business
+  EXPECT_EQ(s.far, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckNumbersTest, testing::ValuesIn(kCheckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingValueTable, StoredOrderAndNames) {
+  const char* expected[] = {"Blur", "Air", "Far", "Life", "Shells", "Sparks", "Power"};
+  ASSERT_EQ(std::size(SettingValueTable), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_STREQ(SettingValueTable[i].name, expected[i]);
+}
+
+}  // namespace
