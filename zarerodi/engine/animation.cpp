@@ -1,0 +1,203 @@
+#include "zarerodi/engine/animation.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "zarerodi/engine/frame_blocks.h"
+#include "zarerodi/engine/shell_physics.h"
+
+namespace {
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
+// The configuration dialog's ranges; values stored by other means are brought into them.
+constexpr uint32_t kMinShells = 1, kMaxShells = 10;
+constexpr uint32_t kMinSparks = 1, kMaxSparks = 10000;
+constexpr uint32_t kMinPower = 1, kMaxPower = 10;
+constexpr uint32_t kMinLife = 50, kMaxLife = 1000;
+
+int32_t Clamp(uint32_t value, uint32_t low, uint32_t high) {
+  return static_cast<int32_t>(value < low ? low : (value > high ? high : value));
+}
+
+int32_t ClampSigned(int32_t value, int32_t low, int32_t high) {
+  return value < low ? low : (value > high ? high : value);
+}
+
+struct FrameSize {
+  int32_t width;
+  int32_t height;
+};
+
+// The size this frame is computed at: the latest ResizeFrame, with the blocks grown for it
+// here on the animation thread, or cut to the blocks when they cannot grow.
+FrameSize TakeFrameSize() {
+  const ZarerodisState& s = zarerodisState;
+  FrameSize size{ClampSigned(s.frameWidth.load(kRelaxed), 1, kMaxClientWidth + kHiddenColumns),
+                 ClampSigned(s.frameHeight.load(kRelaxed), 0, kMaxClientHeight)};
+  if (!GrowFrameBlocks(size.width * 3, size.height)) {
+    const int32_t widest = s.blocks.rowBytesCapacity / 3;
+    if (size.width > widest) size.width = widest;
+    if (size.height > s.blocks.rowsCapacity) size.height = s.blocks.rowsCapacity;
+  }
+  return size;
+}
+
+void LaunchPendingClicks() {
+  PendingClicks& c = zarerodisState.clicks;
+  uint32_t taken = c.taken.load(kRelaxed);
+  const uint32_t written = c.written.load(std::memory_order_acquire);
+  while (taken != written) {
+    const uint32_t slot = taken % kPendingClickSlots;
+    const int32_t x = c.x[slot].load(kRelaxed);
+    const int32_t y = c.y[slot].load(kRelaxed);
+    c.taken.store(++taken, std::memory_order_release);
+    LaunchAtPoint(x, y);
+  }
+}
+
+void Show(const FrameHooks& hooks, const uint8_t* pixels, const FrameSize& size) {
+  FrameView view{};
+  view.pixels = pixels;
+  view.width = size.width;
+  view.height = size.height;
+  view.stride = size.width * 3;
+  // The header describes the bytes computed, never a larger size that arrived meanwhile.
+  const bool sized = zarerodisState.frameHeaderWidth.load(kRelaxed) != 0;
+  view.header = FrameHeader{40, sized ? size.width : 0, sized ? -size.height : 0, 1, 24, 0, 0, 0, 0, 0, 0};
+  if (hooks.show) hooks.show(view, hooks.context);
+}
+
+bool StopSeen() { return zarerodisState.stopRequested.load(kRelaxed) != 0; }
+
+void* StandardAllocate(size_t bytes, void*) { return std::calloc(1, bytes); }
+void StandardRelease(void* block, void*) { std::free(block); }
+
+}  // namespace
+
+void ApplySettings(const EngineSettings& settings) {
+  ZarerodisState& s = zarerodisState;
+  s.shellCount.store(Clamp(settings.shells, kMinShells, kMaxShells), kRelaxed);
+  s.sparksPerShell.store(Clamp(settings.sparks, kMinSparks, kMaxSparks), kRelaxed);
+  s.maxPower.store(Clamp(settings.power, kMinPower, kMaxPower), kRelaxed);
+  SetMaxLife(settings.life);
+  s.blurOn.store(settings.blur != 0 ? 1 : 0, kRelaxed);
+  if (settings.blur == 0) s.lightIntensity.store(0, kRelaxed);
+  s.airOn.store(settings.air != 0 ? 1 : 0, kRelaxed);
+  // Only exactly 1 turns the far view on.
+  const int32_t far = settings.farView == 1 ? 1 : 0;
+  s.farOn.store(far, kRelaxed);
+  s.stepsPerFrame.store(16 >> far, kRelaxed);
+}
+
+void SetMaxLife(uint32_t life) {
+  zarerodisState.maxLife.store(Clamp(life, kMinLife, kMaxLife), kRelaxed);
+}
+
+bool StartAnimation(const BlockAllocator& allocator) {
+  ZarerodisState& s = zarerodisState;
+  s.allocator = allocator;
+  const int32_t shells = ClampSigned(s.shellCount.load(kRelaxed), kMinShells, kMaxShells);
+  const int32_t sparks = ClampSigned(s.sparksPerShell.load(kRelaxed), kMinSparks, kMaxSparks);
+  s.shells = static_cast<Shell*>(
+      allocator.allocate(static_cast<size_t>(shells) * ShellRecordBytes(sparks), allocator.context));
+  if (s.shells == nullptr) return false;
+  s.shellsAllocated = shells;
+  s.sparksAllocated = sparks;
+  const FrameSize size{ClampSigned(s.frameWidth.load(kRelaxed), 1, kMaxClientWidth + kHiddenColumns),
+                       ClampSigned(s.frameHeight.load(kRelaxed), 0, kMaxClientHeight)};
+  if (!GrowFrameBlocks(size.width * 3, size.height)) {
+    FinishAnimation();
+    return false;
+  }
+#if defined(__SSE__)
+  // Round to nearest, every exception masked, denormals kept: the same bits everywhere.
+  _mm_setcsr(0x1F80);
+#endif
+  return true;
+}
+
+bool RunFrame(const FrameHooks& hooks) {
+  ZarerodisState& s = zarerodisState;
+  if (s.shells == nullptr) return true;
+  const FrameSize size = TakeFrameSize();
+  const FrameBuffer frame{size.width, size.height, size.width * 3, s.drawBuffer};
+  const int32_t shells = s.shellsAllocated;
+  const int32_t sparks = s.sparksAllocated;
+
+  const int32_t steps = s.stepsPerFrame.load(kRelaxed);
+  for (int32_t step = 0; step < steps; ++step) {
+    LaunchPendingClicks();
+    for (int32_t i = 0; i < shells; ++i) {
+      Shell* shell = ShellAt(i);
+      DrawShell(shell, sparks, shells - i, frame);
+      const int32_t life = s.airOn.load(kRelaxed) == 1 ? MoveSparksInAir(shell, sparks)
+                                                        : MoveSparks(shell, sparks);
+      if (life < 0) RelaunchShell(shell, size.width, size.height);
+    }
+  }
+
+  const size_t frameBytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(size.height);
+  if (s.blurOn.load(kRelaxed) == 1) {
+    if (s.farOn.load(kRelaxed) == 1) SmokeFilter(size.width, size.height);
+    if (StopSeen()) return true;
+    AddLight(s.lightX.load(kRelaxed), s.lightY.load(kRelaxed), s.lightIntensity.load(kRelaxed),
+             s.drawBuffer, s.showBuffer, size.width, size.height, s.blocks.scratchBlock);
+    Show(hooks, s.showBuffer, size);
+    if (s.farOn.load(kRelaxed) == 0) SmokeFilter(size.width, size.height);
+  } else {
+    if (StopSeen()) return true;
+    Show(hooks, s.drawBuffer, size);
+    std::memset(s.drawBuffer, 0, frameBytes);
+  }
+  s.frameCount.store(s.frameCount.load(kRelaxed) + 1, kRelaxed);
+  DecayLight();
+  if (hooks.pause) hooks.pause(hooks.context);
+  return StopSeen();
+}
+
+void FinishAnimation() {
+  ZarerodisState& s = zarerodisState;
+  ReleaseFrameBlocks();
+  if (s.shells) s.allocator.release(s.shells, s.allocator.context);
+  s.shells = nullptr;
+  s.shellsAllocated = 0;
+  s.sparksAllocated = 0;
+}
+
+void RequestStop() { zarerodisState.stopRequested.store(1, kRelaxed); }
+
+void RequestLaunchAtPoint(int32_t x, int32_t y) {
+  PendingClicks& c = zarerodisState.clicks;
+  const uint32_t written = c.written.load(kRelaxed);
+  // A full queue means the animation thread is not taking clicks: drop this one.
+  if (written - c.taken.load(std::memory_order_acquire) >= kPendingClickSlots) return;
+  const uint32_t slot = written % kPendingClickSlots;
+  c.x[slot].store(x, kRelaxed);
+  c.y[slot].store(y, kRelaxed);
+  c.written.store(written + 1, std::memory_order_release);
+}
+
+void ResetShow() {
+  ZarerodisState& s = zarerodisState;
+  const int32_t width = s.frameWidth.load(kRelaxed);
+  const int32_t height = s.frameHeight.load(kRelaxed);
+  if (s.drawBuffer && s.showBuffer) {
+    // The blocks grow only on the animation thread: clear what they hold of the frame.
+    const int32_t rowBytes = ClampSigned(width * 3, 0, s.blocks.rowBytesCapacity);
+    const int32_t rows = ClampSigned(height, 0, s.blocks.rowsCapacity);
+    const size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(rows);
+    std::memset(s.drawBuffer, 0, bytes);
+    std::memset(s.showBuffer, 0, bytes);
+  }
+  const int32_t shells = s.shellsAllocated;
+  for (int32_t i = 0; i < shells; ++i) {
+    LaunchShell(ShellAt(i), (width >> 2) * (shells - 1 - i), height >> 1);
+  }
+}
+
+BlockAllocator StandardAllocator() { return BlockAllocator{StandardAllocate, StandardRelease, nullptr}; }

@@ -1,0 +1,77 @@
+#include "zarerodi/engine/frame_blocks.h"
+
+#include <cstring>
+
+#include "zarerodi/engine/pass_kernels.h"
+
+namespace {
+
+constexpr int32_t kMaxRowBytes = (kMaxClientWidth + kHiddenColumns) * 3;
+
+int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
+
+// A window dragged larger grows a little every frame: leave room to spare, so the blocks
+// are taken again only a few times.
+int32_t WithHeadroom(int32_t needed, int32_t old, int32_t most) {
+  if (needed <= old) return old;
+  const int32_t roomy = old + old / 2;
+  const int32_t wanted = Larger(needed, roomy);
+  return wanted < most ? wanted : Larger(needed, most);
+}
+
+void Release(uint8_t* block) {
+  if (block) zarerodisState.allocator.release(block, zarerodisState.allocator.context);
+}
+
+uint8_t* Allocate(size_t bytes) {
+  const BlockAllocator& a = zarerodisState.allocator;
+  return a.allocate ? static_cast<uint8_t*>(a.allocate(bytes, a.context)) : nullptr;
+}
+
+}  // namespace
+
+bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
+  ZarerodisState& s = zarerodisState;
+  FrameBlocks& old = s.blocks;
+  if (old.drawBlock && rowBytes <= old.rowBytesCapacity && rows <= old.rowsCapacity) return true;
+
+  FrameBlocks grown = old;
+  grown.rowBytesCapacity = WithHeadroom(Larger(rowBytes, 3), old.rowBytesCapacity, kMaxRowBytes);
+  grown.rowsCapacity = WithHeadroom(Larger(rows, 1), old.rowsCapacity, kMaxClientHeight);
+  const size_t margin = static_cast<size_t>(grown.rowBytesCapacity);
+  const size_t blockBytes = margin * (static_cast<size_t>(grown.rowsCapacity) + 2);
+  grown.drawBlock = Allocate(blockBytes);
+  grown.showBlock = Allocate(blockBytes);
+  grown.scratchBlock = Allocate(LightScratchBytes(grown.rowBytesCapacity / 3 + 1));
+  if (!grown.drawBlock || !grown.showBlock || !grown.scratchBlock) {
+    Release(grown.drawBlock);
+    Release(grown.showBlock);
+    Release(grown.scratchBlock);
+    return false;
+  }
+
+  if (old.drawBlock) {
+    // Keep both pictures: the smoke fades what the new row length makes of them.
+    const size_t oldBytes =
+        static_cast<size_t>(old.rowBytesCapacity) * static_cast<size_t>(old.rowsCapacity);
+    std::memcpy(grown.drawBlock + margin, s.drawBuffer, oldBytes);
+    std::memcpy(grown.showBlock + margin, s.showBuffer, oldBytes);
+  }
+  Release(old.drawBlock);
+  Release(old.showBlock);
+  Release(old.scratchBlock);
+  s.blocks = grown;
+  s.drawBuffer = grown.drawBlock + margin;
+  s.showBuffer = grown.showBlock + margin;
+  return true;
+}
+
+void ReleaseFrameBlocks() {
+  ZarerodisState& s = zarerodisState;
+  Release(s.blocks.drawBlock);
+  Release(s.blocks.showBlock);
+  Release(s.blocks.scratchBlock);
+  s.blocks = FrameBlocks{};
+  s.drawBuffer = nullptr;
+  s.showBuffer = nullptr;
+}

@@ -1,0 +1,75 @@
+// Work rows of the fast light pass, carved from the caller's scratch bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The squared column distance of every 2 x 2 block column, then one row of light bytes.
+struct LightScratch {
+  uint32_t* columnDistances;  // blockColumns + 8 entries
+  uint8_t* rowLight;          // width * 3 + 16 bytes
+};
+
+inline size_t LightColumnEntries(int32_t width) {
+  return static_cast<size_t>((width + 1) / 2) + 8;
+}
+
+inline LightScratch CarveLightScratch(uint8_t* scratch, int32_t width) {
+  LightScratch parts;
+  parts.columnDistances = reinterpret_cast<uint32_t*>(scratch);
+  parts.rowLight = scratch + LightColumnEntries(width) * sizeof(uint32_t);
+  return parts;
+}
+
+// Block columns [first, last) that can be lit, and whether rows and columns outside the
+// radius are dark for certain: true unless 32-bit squares could wrap over this frame.
+struct LightExtent {
+  int32_t firstColumn;
+  int32_t lastColumn;
+  bool exact;
+};
+
+inline int64_t Square(int64_t v) { return v * v; }
+
+inline LightExtent FindLightExtent(int32_t x, int32_t y, uint32_t radius, int32_t width,
+                                   int32_t height) {
+  const int32_t blockColumns = (width + 1) / 2;
+  const int64_t farX = x > width / 2 ? int64_t{x} : int64_t{width} - 1 - x;
+  const int64_t farY = y > height / 2 ? int64_t{y} : int64_t{height} - 1 - y;
+  const bool exact = radius < 65536 && Square(farX) + Square(farY) < (int64_t{1} << 32) &&
+                     Square(x) + Square(y) < (int64_t{1} << 32);
+  LightExtent extent{0, blockColumns, exact};
+  if (!exact) return extent;
+  const int64_t low = int64_t{x} - radius;
+  const int64_t high = int64_t{x} + radius;
+  int64_t first = low <= 0 ? 0 : (low + 1) / 2;
+  int64_t last = high < 0 ? 0 : high / 2 + 1;
+  if (first > blockColumns) first = blockColumns;
+  if (last > blockColumns) last = blockColumns;
+  if (last < first) last = first;
+  extent.firstColumn = static_cast<int32_t>(first);
+  extent.lastColumn = static_cast<int32_t>(last);
+  return extent;
+}
+
+// True when every block of block row i is dark (only meaningful with an exact extent).
+inline bool RowIsDark(const LightExtent& extent, int32_t i, int32_t y, uint32_t radius) {
+  return extent.exact && Square(int64_t{i} - y) > Square(radius);
+}
+
+inline void FillColumnDistances(uint32_t* columnDistances, int32_t x, int32_t width) {
+  const int32_t blockColumns = (width + 1) / 2;
+  for (int32_t k = 0; k < blockColumns + 8; ++k) {
+    const uint32_t dx = static_cast<uint32_t>(2 * k) - static_cast<uint32_t>(x);
+    columnDistances[k] = dx * dx;
+  }
+}
+
+// Writes the six bytes of level v for block column k (the last one may hang into the slack).
+inline void PutBlockLight(uint8_t* rowLight, int32_t k, uint32_t v) {
+  const uint32_t pattern = v * 0x01010101u;
+  uint8_t* at = rowLight + static_cast<size_t>(k) * 6;
+  std::memcpy(at, &pattern, 4);
+  std::memcpy(at + 4, &pattern, 2);
+}

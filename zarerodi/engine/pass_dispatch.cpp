@@ -1,0 +1,62 @@
+#include <atomic>
+#include <cmath>
+
+#include "zarerodi/engine/light_scratch.h"
+#include "zarerodi/engine/pass_kernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+const PassKernels* const kKernelList[] = {
+    &kReferenceKernels,
+#if defined(__i386__) || defined(__x86_64__)
+    &kSse2Kernels,
+    &kAvx2Kernels,
+#endif
+    nullptr,
+};
+
+std::atomic<const PassKernels*> chosen{nullptr};
+
+const PassKernels* Fastest() {
+  const PassKernels* best = &kReferenceKernels;
+  for (const PassKernels* const* k = kKernelList; *k; ++k) {
+    if ((*k)->available()) best = *k;
+  }
+  return best;
+}
+
+}  // namespace
+
+size_t LightScratchBytes(int32_t width) {
+  return LightColumnEntries(width) * sizeof(uint32_t) + static_cast<size_t>(width) * 3 + 16;
+}
+
+const PassKernels* const* AllKernels() { return kKernelList; }
+
+const PassKernels& ActiveKernels() {
+  const PassKernels* k = chosen.load(std::memory_order_relaxed);
+  if (k == nullptr) {
+    k = Fastest();
+    chosen.store(k, std::memory_order_relaxed);
+  }
+  return *k;
+}
+
+void UseKernels(const PassKernels* kernels) {
+  chosen.store(kernels ? kernels : Fastest(), std::memory_order_relaxed);
+}
+
+int32_t RoundToInt(float value) {
+#if defined(__SSE2__)
+  // cvtss2si rounds by the current mode (to nearest, ties to even) and gives
+  // 0x80000000 for NaN and out-of-range values.
+  return _mm_cvtss_si32(_mm_set_ss(value));
+#else
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
+  return static_cast<int32_t>(std::nearbyint(value));
+#endif
+}

@@ -1,0 +1,38 @@
+// The hot loops over sparks and pixels, in a plain reference form and in SIMD forms that
+// give the same bits. The animation uses the fastest form the processor runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "zarerodi/engine/zarerodis_state.h"
+
+struct PassKernels {
+  const char* name;
+  bool (*available)();
+  void (*moveSparks)(Spark* sparks, int32_t count);
+  void (*moveSparksInAir)(Spark* sparks, int32_t count, float drag, float gravity);
+  // scratch: LightScratchBytes(width) bytes, contents need not be kept between calls.
+  void (*addLight)(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
+                   uint8_t* target, int32_t width, int32_t height, uint8_t* scratch);
+  // dest[b] = max(0, (src[b-3] + src[b+3] + src[b-rowBytes] + src[b+rowBytes]) / 4 - fade)
+  // for b in [0, bytes); src must be readable rowBytes before and after.
+  void (*smokeFilter)(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                      int32_t fade);
+};
+
+size_t LightScratchBytes(int32_t width);
+
+extern const PassKernels kReferenceKernels;
+extern const PassKernels kSse2Kernels;  // only where the compiler targets x86
+extern const PassKernels kAvx2Kernels;
+
+// Every form built into this program, reference first; null-terminated.
+const PassKernels* const* AllKernels();
+// The kernels the frame loop uses (chosen once, on first use).
+const PassKernels& ActiveKernels();
+// Tests and benchmarks pick a form; null restores the automatic choice.
+void UseKernels(const PassKernels* kernels);
+
+// Float to integer, round to nearest, ties to even; out of range and NaN give INT32_MIN.
+int32_t RoundToInt(float value);

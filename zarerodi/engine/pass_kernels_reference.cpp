@@ -1,0 +1,76 @@
+// The plain forms: one spark, one block, one byte at a time, exactly as the rules read.
+#include <cmath>
+#include <cstring>
+
+#include "zarerodi/engine/pass_kernels.h"
+
+namespace {
+
+bool Always() { return true; }
+
+void MoveSparksReference(Spark* sparks, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    sparks[i].x = sparks[i].x + sparks[i].vx;
+    sparks[i].y = sparks[i].y + sparks[i].vy;
+  }
+}
+
+void MoveSparksInAirReference(Spark* sparks, int32_t count, float drag, float gravity) {
+  for (int32_t i = 0; i < count; ++i) {
+    Spark& spark = sparks[i];
+    spark.vx = spark.vx * drag;
+    spark.x = spark.x + spark.vx;
+    const float slowed = spark.vy * drag;
+    spark.vy = slowed + gravity;
+    spark.y = spark.y + spark.vy;
+  }
+}
+
+void AddLightReference(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
+                       uint8_t* target, int32_t width, int32_t height, uint8_t*) {
+  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
+  const uint32_t radiusSquared = radius * radius;
+  const float r = static_cast<float>(radius);
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  for (int32_t i = 0; i < height; i += 2) {
+    const uint32_t dy = static_cast<uint32_t>(i) - static_cast<uint32_t>(y);
+    for (int32_t j = 0; j < width; j += 2) {
+      const uint32_t dx = static_cast<uint32_t>(j) - static_cast<uint32_t>(x);
+      const uint32_t d2 = dy * dy + dx * dx;
+      uint32_t v = 0;
+      // Radius 0 means the light is off: even the point itself stays dark.
+      if (radius != 0 && d2 <= radiusSquared) {
+        const float s = std::sqrt(static_cast<float>(d2));
+        const float u = 1.0f - s / r;
+        const int32_t level = RoundToInt(((u * u) * (u * u)) * 255.0f);
+        v = level < 0 ? 0 : (level > 255 ? 255 : static_cast<uint32_t>(level));
+      }
+      for (int32_t row = i; row < i + 2 && row < height; ++row) {
+        for (int32_t column = j; column < j + 2 && column < width; ++column) {
+          const size_t at = static_cast<size_t>(row) * rowBytes + static_cast<size_t>(column) * 3;
+          for (size_t k = at; k < at + 3; ++k) {
+            const uint32_t sum = source[k] + v;
+            target[k] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+          }
+        }
+      }
+    }
+  }
+}
+
+void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                          int32_t fade) {
+  const ptrdiff_t row = static_cast<ptrdiff_t>(rowBytes);
+  for (ptrdiff_t b = 0; b < static_cast<ptrdiff_t>(bytes); ++b) {
+    const int32_t taps = src[b - 3] + src[b + 3] + src[b - row] + src[b + row];
+    const int32_t value = (taps >> 2) - fade;
+    dest[b] = static_cast<uint8_t>(value < 0 ? 0 : value);
+  }
+}
+
+}  // namespace
+
+const PassKernels kReferenceKernels = {
+    "reference",      Always,           MoveSparksReference, MoveSparksInAirReference,
+    AddLightReference, SmokeFilterReference,
+};

@@ -1,0 +1,26 @@
+// Random draws, launches and the two motion rules of the shells.
+#pragma once
+
+#include <cstdint>
+
+#include "zarerodi/engine/zarerodis_state.h"
+
+// Unsigned value in [0, bound); a bound of 0 is taken as 1.
+uint32_t RandomBelow(uint32_t bound);
+
+// New life, drag, power and sparks for the shell; moves and raises the light.
+void LaunchShell(Shell* shell, int32_t x, int32_t y);
+
+// One step of every spark of the shell; both return the shell's new life.
+int32_t MoveSparks(Shell* shell, int32_t sparkCount);
+int32_t MoveSparksInAir(Shell* shell, int32_t sparkCount);
+
+// Launch at a random point of a frame of the given size (a shell whose life ran out).
+void RelaunchShell(Shell* shell, int32_t frameWidth, int32_t frameHeight);
+
+// Launches the next shell in click order at the point. Animation thread only (or while
+// it is suspended or not yet started); the window thread uses RequestLaunchAtPoint.
+void LaunchAtPoint(int32_t x, int32_t y);
+
+// airOn becomes 1 - airOn.
+void ToggleAir();
