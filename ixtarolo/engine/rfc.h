@@ -1,0 +1,50 @@
+#pragma once
+
+// The RFC's homoclave and check character, shared by persons and legal entities.
+#include <cstdint>
+
+#include "ixtarolo/engine/stem.h"
+
+// Codes of A to Z; every other character is worth 00.
+inline constexpr uint8_t HomoclaveValueTable[26] = {
+    11, 12, 13, 14, 15, 16, 17, 18, 19,  // A-I
+    21, 22, 23, 24, 25, 26, 27, 28, 29,  // J-R
+    32, 33, 34, 35, 36, 37, 38, 39,      // S-Z
+};
+
+inline constexpr char HomoclaveAlphabet[] = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+
+// A character's value is its position; characters not listed are worth 0.
+inline constexpr char CheckCharacterTable[] = "0123456789ABCDEFGHIJKLMN\xD1OPQRSTUVWXYZ-";
+
+// Value of a character in CheckCharacterTable.
+int CheckCharacterValue(char c);
+
+// Three normalised name parts and two spaces.
+constexpr int kFullNameSize = 3 * kMaxFieldLength + 2 + 1;
+
+struct FullNameText {
+  int length;
+  char text[kFullNameSize];
+};
+
+FullNameText JoinFullName(const FieldText& paternal, const FieldText& maternal,
+                          const FieldText& given);
+
+struct RfcTrace {
+  int pairSum;
+  int keptSum;  // pair sum modulo 1000
+  int quotient, remainder;
+  int checkSum;
+  int checkRemainder;  // check sum modulo 11
+};
+
+// Writes the stem, the homoclave from text, the check character and a NUL: 13 characters.
+void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc,
+                 RfcTrace* trace = nullptr);
+
+// The check character of the first twelve characters of an RFC.
+char RfcCheckCharacter(const char* first12, int* checkSum = nullptr);
+
+// The full-name text of a person: each part normalised, spaces tidied, no particle removed.
+FullNameText PersonFullName(const PersonRequest& request);

@@ -1,0 +1,112 @@
+#include "ixtarolo/engine/stem.h"
+
+#include <cstring>
+
+namespace {
+
+struct PreparedNames {
+  FieldText p, m, n;
+};
+
+char PickLetter(LetterSource source, const PreparedNames& names) {
+  switch (source) {
+    case LetterSource::P1: return CharAt(names.p, 0);
+    case LetterSource::P2: return CharAt(names.p, 1);
+    case LetterSource::VP: return FirstInnerVowel(names.p);
+    case LetterSource::M1: return CharAt(names.m, 0);
+    case LetterSource::M2: return CharAt(names.m, 1);
+    case LetterSource::N1: return CharAt(names.n, 0);
+    case LetterSource::N2: return CharAt(names.n, 1);
+    case LetterSource::CN: return FirstInnerConsonant(names.n);
+    case LetterSource::IN: return GivenNameInitial(names.n);
+    case LetterSource::Keep: break;
+  }
+  return '\0';
+}
+
+int FindLetterRow(int lp, int lm) {
+  int row = 0;
+  while (!(lp >= StemLetterTable[row].paternalMin && lp <= StemLetterTable[row].paternalMax &&
+           lm >= StemLetterTable[row].maternalMin && lm <= StemLetterTable[row].maternalMax)) {
+    ++row;
+  }
+  return row;
+}
+
+void BuildStem(const char* paternal, const char* maternal, const char* given, int year, int month,
+               int day, KeyKind kind, char* stem, StemTrace* trace) {
+  PreparedNames names{PrepareName(paternal, DropEnye), PrepareName(maternal, DropEnye),
+                      PrepareName(given, DropEnye)};
+  if (kind == KeyKind::Curp) {
+    if (names.p.length == 0) names.p = MakeFieldText("X");
+    if (names.m.length == 0) names.m = MakeFieldText("X");
+  }
+  const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
+                                           LetterSource::IN};
+  const int row = FindLetterRow(names.p.length, names.m.length);
+  char picked[kKeyLetters];
+  for (int i = 0; i < kKeyLetters; ++i) {
+    const LetterSource source = StemLetterTable[row].letters[i] == LetterSource::Keep
+                                    ? start[i]
+                                    : StemLetterTable[row].letters[i];
+    picked[i] = PickLetter(source, names);
+    stem[i] = KeyLetterOrX(picked[i]);
+  }
+  if (trace != nullptr) {
+    trace->paternal = names.p;
+    trace->maternal = names.m;
+    trace->given = names.n;
+    trace->letterRow = row;
+    std::memcpy(trace->picked, picked, kKeyLetters);
+    std::memcpy(trace->letters, stem, kKeyLetters);
+  }
+  const int masked = MaskInconvenientWord(stem, kind);
+  if (trace != nullptr) {
+    trace->maskedWord = masked;
+  }
+  DatePart(year, month, day, stem + kKeyLetters);
+  stem[kStemLength] = '\0';
+}
+
+// The two decimal digits of a value at a place (1 for units, 10 for tens, ...).
+void WriteTwoDigits(unsigned value, unsigned place, char* out) {
+  out[0] = static_cast<char>('0' + value / (place * 10) % 10);
+  out[1] = static_cast<char>('0' + value / place % 10);
+}
+
+}  // namespace
+
+int MaskInconvenientWord(char* letters, KeyKind kind) {
+  constexpr int kWords = static_cast<int>(sizeof InconvenientWords / sizeof InconvenientWords[0]);
+  for (int row = 0; row < kWords; ++row) {
+    if (std::memcmp(letters, InconvenientWords[row], kKeyLetters) == 0) {
+      letters[kind == KeyKind::Rfc ? 3 : 1] = 'X';
+      return row;
+    }
+  }
+  return -1;
+}
+
+void DatePart(int year, int month, int day, char* digits) {
+  // The third and fourth digits of the year written with at least four; a five-digit year
+  // gives its middle pair. Month and day keep their last two digits so the stem keeps its
+  // length even for values no calendar check would pass.
+  const unsigned y = year < 0 ? 0u : static_cast<unsigned>(year);
+  unsigned place = 1;
+  while (y / place >= 10000) {
+    place *= 10;
+  }
+  WriteTwoDigits(y, place, digits);
+  WriteTwoDigits(month < 0 ? 0u : static_cast<unsigned>(month), 1u, digits + 2);
+  WriteTwoDigits(day < 0 ? 0u : static_cast<unsigned>(day), 1u, digits + 4);
+}
+
+void BuildRfcStem(const char* paternal, const char* maternal, const char* given, int year,
+                  int month, int day, char* stem, StemTrace* trace) {
+  BuildStem(paternal, maternal, given, year, month, day, KeyKind::Rfc, stem, trace);
+}
+
+void BuildCurpStem(const char* paternal, const char* maternal, const char* given, int year,
+                   int month, int day, char* stem, StemTrace* trace) {
+  BuildStem(paternal, maternal, given, year, month, day, KeyKind::Curp, stem, trace);
+}

@@ -1,0 +1,191 @@
+#include "ixtarolo/engine/names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "test_text.h"
+
+namespace {
+
+FieldText Text(std::string_view s) {
+  return MakeFieldText(std::string(s).c_str());
+}
+
+struct NormaliseCase {
+  std::string_view name;
+  std::string_view source;  // Windows-1252 bytes
+  EnyeRule rule;
+  std::string_view expected;
+};
+
+// Expected values: the normalisation examples and byte rules of the name-normalisation text.
+constexpr NormaliseCase kNormaliseCases[] = {
+    {"MixedTextDropEnye", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", DropEnye, "PEALOZA GOMEZUNA  AB"},
+    {"MixedTextEnyeAsX", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", EnyeAsX, "PEXALOZA GOMEZUNA  AB"},
+    {"AccentedParticleName", "Mar\xED" "a de los \xC1ngeles", DropEnye, "MARIA DE LOS ANGELES"},
+    {"FullStopDropped", "Ma. de Guadalupe", DropEnye, "MA DE GUADALUPE"},
+    {"CapitalEnyeDropped", "PE\xD1" "A", DropEnye, "PEA"},
+    {"CapitalEnyeAsX", "PE\xD1" "A", EnyeAsX, "PEXA"},
+    {"HyphenJoinsWords", "G\xF3mez-Ru\xEDz", DropEnye, "GOMEZRUIZ"},
+    {"DigitsLeaveTheirSpace", "12 AB", DropEnye, " AB"},
+    {"AllAcuteAndDiaeresis",
+     "\xE1\xC1\xE4\xC4\xE9\xC9\xEB\xCB\xED\xCD\xEF\xCF\xF3\xD3\xF6\xD6\xFA\xDA\xFC\xDC", DropEnye,
+     "AAAAEEEEIIIIOOOOUUUU"},
+    {"GraveCircumflexCedillaDropped", "\xE0\xE2\xE8\xEA\xE7\xC7z", DropEnye, "Z"},
+    {"ControlAndPunctuationDropped", "a\t\r\n&',.-b", DropEnye, "AB"},
+    {"SpacesKept", "  a  b ", DropEnye, "  A  B "},
+    {"Empty", "", EnyeAsX, ""},
+};
+
+class NormaliseNameTest : public testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(NormaliseNameTest, WritesCapitalsAndSpaces) {
+  const NormaliseCase& c = GetParam();
+  const FieldText source = Text(c.source);
+  EXPECT_EQ(View(NormaliseName(source.text, c.rule)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NormaliseNameTest, testing::ValuesIn(kNormaliseCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST(NormaliseNameTest, LongInputCutTo259Bytes) {
+  const std::string typed(400, 'a');
+  const FieldText normalised = NormaliseName(typed.c_str(), DropEnye);
+  EXPECT_EQ(normalised.length, 259);
+  EXPECT_EQ(View(normalised), std::string(259, 'A'));
+}
+
+struct TextCase {
+  std::string_view name;
+  std::string_view input;
+  std::string_view expected;
+};
+
+// Expected values: the particle-removal rules and examples (one row removed, first match wins).
+constexpr TextCase kStripCases[] = {
+    {"CompoundMariaParticle", "MARIA DE LA LUZ", "LUZ"},
+    {"RemovedOnlyOnce", "DE LA DE LA O", "DE LA O"},
+    {"RowWithoutTrailingSpaceKept", "DE", "DE"},
+    {"ExactRowBecomesEmpty", "DE LA ", ""},
+    {"LeadingSpaceBlocksRemoval", " DE LA CRUZ", " DE LA CRUZ"},
+    {"NoMaDeRow", "MA DE GUADALUPE", "MA DE GUADALUPE"},
+    {"JoseDeLeavesLa", "JOSE DE LA CRUZ", "LA CRUZ"},
+    {"YParticle", "Y GASSET", "GASSET"},
+    {"NoJRow", "J LUIS", "J LUIS"},
+    {"MDelRow", "M DEL CARMEN", "CARMEN"},
+    {"WordStartingLikeRow", "DELGADO", "DELGADO"},
+    {"Empty", "", ""},
+};
+
+class StripLeadingPhraseTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(StripLeadingPhraseTest, RemovesFirstMatchingParticle) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(View(StripLeadingPhrase(Text(c.input), ParticleTable)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Particles, StripLeadingPhraseTest, testing::ValuesIn(kStripCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+// Expected values: the preparation examples; the spaced ones are the tidy-spaces decision
+// (trim, collapse) that keeps typed spaces out of keys and lets particles be found.
+constexpr TextCase kPrepareCases[] = {
+    {"MariaDeLosAngeles", "Mar\xED" "a de los \xC1ngeles", "ANGELES"},
+    {"DeLaCruz", "De la Cruz", "CRUZ"},
+    {"YGasset", "Y Gasset", "GASSET"},
+    {"JoseDeLaCruz", "Jos\xE9 de la Cruz", "LA CRUZ"},
+    {"MaDeGuadalupeKept", "Ma. de Guadalupe", "MA DE GUADALUPE"},
+    {"DigitsBeforeSurname", "12 L\xF3pez", "LOPEZ"},
+    {"DoubleSpaceInParticle", "De  la Cruz", "CRUZ"},
+    {"LeadingSpaceBeforeParticle", " de la Cruz ", "CRUZ"},
+    {"MariaWithTrailingSpace", "MARIA ", "MARIA"},
+    {"OnlyDroppedCharacters", "12.-", ""},
+    {"OnlySpaces", "   ", ""},
+};
+
+class PrepareNameTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(PrepareNameTest, NormalisesTidiesAndStrips) {
+  const TextCase& c = GetParam();
+  const FieldText typed = Text(c.input);
+  EXPECT_EQ(View(PrepareName(typed.text, DropEnye)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PrepareNameTest, testing::ValuesIn(kPrepareCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+// Expected values: trim both ends, one space between words, nothing else changed.
+constexpr TextCase kTidyCases[] = {
+    {"LeadingTrailingAndRuns", "  A  B   C ", "A B C"},
+    {"OnlySpaces", "    ", ""},
+    {"NothingToTidy", "DE LA CRUZ", "DE LA CRUZ"},
+    {"Empty", "", ""},
+};
+
+class TidySpacesTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TidySpacesTest, TrimsAndCollapses) {
+  const TextCase& c = GetParam();
+  FieldText text = Text(c.input);
+  TidySpaces(text);
+  EXPECT_EQ(View(text), c.expected);
+  EXPECT_EQ(text.text[text.length], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Spaces, TidySpacesTest, testing::ValuesIn(kTidyCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+enum class Picker { Vowel, Consonant, Initial };
+
+struct PickerCase {
+  std::string_view name;
+  Picker picker;
+  std::string_view text;
+  char expected;
+};
+
+// Expected values: the letter-picker examples; X where a given name offers no character.
+constexpr PickerCase kPickerCases[] = {
+    {"VowelPerez", Picker::Vowel, "PEREZ", 'E'},
+    {"VowelSchmidt", Picker::Vowel, "SCHMIDT", 'I'},
+    {"VowelAeiou", Picker::Vowel, "AEIOU", 'E'},
+    {"VowelSingleLetter", Picker::Vowel, "X", 'X'},
+    {"VowelNone", Picker::Vowel, "BCD", 'X'},
+    {"VowelAcrossWords", Picker::Vowel, "LY ANA", 'A'},
+    {"VowelEmpty", Picker::Vowel, "", 'X'},
+    {"ConsonantPerez", Picker::Consonant, "PEREZ", 'R'},
+    {"ConsonantSchmidt", Picker::Consonant, "SCHMIDT", 'C'},
+    {"ConsonantAeiou", Picker::Consonant, "AEIOU", 'X'},
+    {"ConsonantMuxoz", Picker::Consonant, "MUXOZ", 'X'},
+    {"ConsonantSpaceFirst", Picker::Consonant, "IO LUIS", ' '},
+    {"ConsonantSingleLetter", Picker::Consonant, "B", 'X'},
+    {"ConsonantSkipsEnye", Picker::Consonant, "A\xD1" "B", 'B'},
+    {"InitialLuis", Picker::Initial, "LUIS", 'L'},
+    {"InitialJose", Picker::Initial, "JOSE", 'J'},
+    {"InitialMariaElena", Picker::Initial, "MARIA ELENA", 'E'},
+    {"InitialJoseLuis", Picker::Initial, "JOSE LUIS", 'L'},
+    {"InitialMarianElena", Picker::Initial, "MARIAN ELENA", 'M'},
+    {"InitialJosefLuis", Picker::Initial, "JOSEF LUIS", 'J'},
+    {"InitialMariaAlone", Picker::Initial, "MARIA", 'M'},
+    {"InitialEmpty", Picker::Initial, "", 'X'},
+    {"InitialNothingAfterJose", Picker::Initial, "JOSE ", 'X'},
+};
+
+class LetterPickerTest : public testing::TestWithParam<PickerCase> {};
+
+TEST_P(LetterPickerTest, PicksTheLetter) {
+  const PickerCase& c = GetParam();
+  const FieldText text = Text(c.text);
+  switch (c.picker) {
+    case Picker::Vowel: EXPECT_EQ(FirstInnerVowel(text), c.expected); break;
+    case Picker::Consonant: EXPECT_EQ(FirstInnerConsonant(text), c.expected); break;
+    case Picker::Initial: EXPECT_EQ(GivenNameInitial(text), c.expected); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterPickerTest, testing::ValuesIn(kPickerCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+}  // namespace
