@@ -8,7 +8,7 @@
 struct SaverSettings {
   uint32_t blur;
   uint32_t air;
-  uint32_t far;
+  uint32_t farView;
   uint32_t shells;
   uint32_t sparks;
   uint32_t life;
@@ -27,7 +27,7 @@ struct SettingValue {
 
 constexpr SettingValue SettingValueTable[] = {
     {"Blur", &SaverSettings::blur},     {"Air", &SaverSettings::air},
-    {"Far", &SaverSettings::far},       {"Life", &SaverSettings::life},
+    {"Far", &SaverSettings::farView},       {"Life", &SaverSettings::life},
     {"Shells", &SaverSettings::shells}, {"Sparks", &SaverSettings::sparks},
     {"Power", &SaverSettings::power},
 };

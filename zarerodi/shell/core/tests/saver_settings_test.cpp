@@ -60,7 +60,7 @@ TEST_P(ClampSettingsTest, IntoDialogRanges) {
   const SaverSettings& e = GetParam().expected;
   EXPECT_EQ(s.blur, e.blur);
   EXPECT_EQ(s.air, e.air);
-  EXPECT_EQ(s.far, e.far);
+  EXPECT_EQ(s.farView, e.farView);
   EXPECT_EQ(s.shells, e.shells);
   EXPECT_EQ(s.sparks, e.sparks);
   EXPECT_EQ(s.life, e.life);
@@ -110,7 +110,7 @@ TEST_P(CheckNumbersTest, SaveRules) {
   EXPECT_EQ(s.sparks, c.sparks);
   EXPECT_EQ(s.power, c.power);
   EXPECT_EQ(s.blur, 1u);  // switches are not the numbers' business
-  EXPECT_EQ(s.far, 1u);
+  EXPECT_EQ(s.farView, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CheckNumbersTest, testing::ValuesIn(kCheckCases),

@@ -1,0 +1,17 @@
+// The animation and frame-rate threads, and the window handles they share with the window side.
+#ifndef ZARERODI_ENGINE_ANIMATION_THREAD_WIN_H
+#define ZARERODI_ENGINE_ANIMATION_THREAD_WIN_H
+
+#include <windows.h>
+
+#include <atomic>
+
+// Set by the window side before either thread starts.
+extern HWND targetWindow;
+// Held by the animation thread; back to null once it has released it.
+extern std::atomic<HDC> windowDC;
+
+// Draws frames into targetWindow until RequestStop; releases everything before it ends.
+DWORD WINAPI AnimationThread(LPVOID unused);
+
+#endif

@@ -1,0 +1,170 @@
+#include "config_dialog_win.h"
+
+#include <commctrl.h>
+
+#include <iterator>
+
+#include "about_box_win.h"
+#include "common/dialog/dialog_template_win.h"
+#include "settings_store_win.h"
+#include "start_state_win.h"
+
+namespace {
+
+constexpr uint32_t kGroupStyle = 0x50010007;
+constexpr uint32_t kCheckStyle = 0x50018003;
+constexpr uint32_t kLabelStyle = 0x50000000;
+constexpr uint32_t kNumberStyle = 0x5081A080;
+constexpr uint32_t kUpDownStyle = 0x500000B6;
+constexpr uint32_t kButtonStyle = 0x50018000;
+constexpr uint32_t kDefaultButtonStyle = 0x50018001;
+
+struct ConfigControl {
+  uint16_t id;
+  uint16_t classAtom;  // 0: the up-down class by name
+  uint32_t style;
+  int16_t x, y, cx, cy;
+  const char* english;
+  const char* spanish;
+};
+
+// Template (and tab) order. Spanish texts are Windows-1252.
+constexpr ConfigControl ConfigControlTable[] = {
+    {1001, kButtonClass, kGroupStyle, 8, 4, 260, 72, "Efects", "Efectos"},
+    {1002, kButtonClass, kCheckStyle, 32, 22, 210, 12, "&Light And Smoke (Blur MMX).",
+     "&Luz y Humo (Blur MMX)."},
+    {1003, kButtonClass, kCheckStyle, 32, 36, 210, 12, "&Gravity And Atmosphere.",
+     "Grav&edad y Atm\xF3sfera."},
+    {1004, kButtonClass, kCheckStyle, 32, 50, 210, 12, "C&olor Shifting Chemical (Far View).",
+     "C&olores Qu\xEDmicos (Vista Distante)."},
+    {1005, kButtonClass, kGroupStyle, 8, 82, 126, 60, "&Interval", "&Intervalo"},
+    {1006, kButtonClass, kCheckStyle, 32, 94, 100, 12, "&Delayed.", "&Retardado."},
+    {1007, kButtonClass, kCheckStyle, 32, 108, 100, 12, "&Violent.", "&Violento."},
+    {1008, kStaticClass, kLabelStyle, 32, 124, 40, 12, "Max. Life:", "Vi&da M\xE1&x.:"},
+    {1009, kEditClass, kNumberStyle, 84, 122, 40, 12, "", ""},
+    {1010, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
+    {1011, kButtonClass, kGroupStyle, 142, 82, 126, 60, "Fire", "Fuego"},
+    {1012, kStaticClass, kLabelStyle, 166, 96, 40, 12, "Shells:", "Ca&bezas:"},
+    {1013, kEditClass, kNumberStyle, 218, 94, 40, 12, "", ""},
+    {1014, 0, kUpDownStyle, 218, 94, 28, 12, "", ""},
+    {1015, kStaticClass, kLabelStyle, 166, 110, 40, 12, "Sparks:", "C&hispas:"},
+    {1016, kEditClass, kNumberStyle, 218, 108, 40, 12, "", ""},
+    {1017, 0, kUpDownStyle, 218, 108, 28, 12, "", ""},
+    {1018, kStaticClass, kLabelStyle, 166, 124, 40, 12, "Max. Power:", "Poder M\xE1&x.:"},
+    {1019, kEditClass, kNumberStyle, 218, 122, 40, 12, "", ""},
+    {1020, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
+    {1021, kButtonClass, kButtonStyle, 8, 150, 60, 16, "&About...", "&Acerca..."},
+    {1022, kButtonClass, kButtonStyle, 142, 150, 60, 16, "&Save", "&Guardar"},
+    {1023, kButtonClass, kDefaultButtonStyle, 208, 150, 60, 16, "&Close", "&Cerrar"},
+};
+
+// Up-down controls and their ranges, packed as UDM_SETRANGE wants: maximum low, minimum high.
+struct UpDownRange {
+  int id;
+  LPARAM range;
+};
+
+constexpr UpDownRange UpDownRangeTable[] = {
+    {1010, MAKELPARAM(1000, 50)},
+    {1014, MAKELPARAM(10, 1)},
+    {1017, MAKELPARAM(10000, 1)},
+    {1020, MAKELPARAM(10, 1)},
+};
+
+constexpr int kDelayedId = 1006;
+constexpr int kViolentId = 1007;
+constexpr int kLifeEditId = 1009;
+
+struct SwitchBox {
+  int id;
+  uint32_t SaverSettings::*field;
+};
+
+constexpr SwitchBox SwitchBoxTable[] = {
+    {1002, &SaverSettings::blur},
+    {1003, &SaverSettings::air},
+    {1004, &SaverSettings::farView},
+};
+
+void InitConfigDialog(HWND dialog) {
+  SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
+  LoadSettings();
+  for (const SwitchBox& box : SwitchBoxTable) {
+    if (saverSettings.*box.field != 0) CheckDlgButton(dialog, box.id, BST_CHECKED);
+  }
+  if (saverSettings.life == 100) {
+    CheckDlgButton(dialog, kViolentId, BST_CHECKED);
+  } else if (saverSettings.life == 500) {
+    CheckDlgButton(dialog, kDelayedId, BST_CHECKED);
+  }
+  for (const NumberRule& rule : NumberRuleTable)
+    SetDlgItemInt(dialog, rule.editId, saverSettings.*rule.field, FALSE);
+  for (const UpDownRange& upDown : UpDownRangeTable)
+    SendDlgItemMessageA(dialog, upDown.id, UDM_SETRANGE, 0, upDown.range);
+}
+
+void SaveFromDialog(HWND dialog) {
+  SaverSettings edited = saverSettings;
+  for (const SwitchBox& box : SwitchBoxTable)
+    edited.*box.field = IsDlgButtonChecked(dialog, box.id) == BST_CHECKED ? 1 : 0;
+  NumberInput inputs[4];
+  for (int i = 0; i < 4; ++i) {
+    BOOL translated = FALSE;
+    inputs[i].value = GetDlgItemInt(dialog, NumberRuleTable[i].editId, &translated, FALSE);
+    inputs[i].translated = translated != FALSE;
+  }
+  const NumberCheck check = CheckNumbers(inputs, edited);
+  if (!check.ok) {
+    // Only the focus tells the user which number is refused; nothing is stored.
+    SendMessageA(dialog, WM_NEXTDLGCTL,
+                 reinterpret_cast<WPARAM>(GetDlgItem(dialog, check.failedEditId)), TRUE);
+    return;
+  }
+  saverSettings = edited;
+  if (SaveSettings() == -1)
+    MessageBoxA(dialog, "Error Accessing the Window's Registry", "Registry error", MB_OK);
+  EndDialog(dialog, 0);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG: InitConfigDialog(dialog); break;
+    case WM_COMMAND:
+      switch (wParam) {
+        case kDelayedId:
+          CheckDlgButton(dialog, kViolentId, BST_UNCHECKED);
+          SetDlgItemInt(dialog, kLifeEditId, 500, FALSE);
+          break;
+        case kViolentId:
+          CheckDlgButton(dialog, kDelayedId, BST_UNCHECKED);
+          SetDlgItemInt(dialog, kLifeEditId, 100, FALSE);
+          break;
+        case 1021: ShowConfigAbout(dialog, spanishUi != 0); break;
+        case 1022: SaveFromDialog(dialog); break;
+        case 1023: EndDialog(dialog, 0); break;
+      }
+      break;
+    case WM_CLOSE:
+    case WM_DESTROY: EndDialog(dialog, 0); break;
+  }
+  return FALSE;
+}
+
+INT_PTR RunConfigDialog(bool spanish) {
+  const DialogHeader header = {0x90C80848,
+                               static_cast<uint16_t>(std::size(ConfigControlTable)),
+                               0, 0, 276, 176,
+                               spanish ? "Configurar Solavintra Vuzivivi"
+                                       : "Configure Solavintra Vuzivivi",
+                               8, "MS Sans Serif"};
+  DialogTemplate dialog;
+  NewDialogTemplate(dialog, 4096, header);
+  for (const ConfigControl& c : ConfigControlTable) {
+    const DialogItem item = {c.id, c.classAtom, c.classAtom == 0 ? "msctls_updown32" : nullptr,
+                             spanish ? c.spanish : c.english, 0, c.x, c.y, c.cx, c.cy, c.style};
+    AddDialogItem(dialog, item);
+  }
+  return RunModalTemplate(appInstance, dialog, hostWindow, ConfigProc, 0);
+}

@@ -1,0 +1,12 @@
+// The configuration dialog: edits the seven settings, in English or Spanish.
+#ifndef ZARERODI_SHELL_CONFIG_DIALOG_WIN_H
+#define ZARERODI_SHELL_CONFIG_DIALOG_WIN_H
+
+#include <windows.h>
+
+// Runs the dialog owned by hostWindow; 0 when it ends normally, -1 when it cannot be created.
+INT_PTR RunConfigDialog(bool spanish);
+
+INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+#endif

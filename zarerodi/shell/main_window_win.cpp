@@ -1,0 +1,319 @@
+#include "main_window_win.h"
+
+#include <windowsx.h>
+
+#include <initializer_list>
+
+#include "about_box_win.h"
+#include "common/dialog/dialog_template_win.h"
+#include "power_win.h"
+#include "saver_input.h"
+#include "settings_store_win.h"
+#include "start_state_win.h"
+#include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/animation_thread_win.h"
+#include "zarerodi/engine/fps_thread_win.h"
+#include "zarerodi/engine/shell_physics.h"
+
+HANDLE animationThread = nullptr;
+
+namespace {
+
+constexpr UINT kResetId = 1000;
+constexpr UINT kExitId = 1010;
+constexpr UINT kAirId = 1200;
+constexpr UINT kFarId = 1210;
+constexpr UINT kBlurId = 1220;
+constexpr UINT kDelayedId = 1300;
+constexpr UINT kViolentId = 1310;
+constexpr UINT kAboutId = 1400;
+constexpr int kMainMenuId = 600;
+
+// An idle-priority thread can take long to be scheduled on a busy machine; the wait raises
+// its priority first and still gives up after this long rather than hang the window.
+constexpr DWORD kStopTimeoutMs = 5000;
+
+uint32_t firstInputSeen = 0;
+PointerWatch pointerWatch = {0, 0};
+HMENU mainMenu = nullptr;
+int windowWidth = 0;
+int windowHeight = 0;
+bool closing = false;
+
+struct SwitchEntry {
+  EngineSwitch which;
+  void (*toggle)();
+  std::atomic<int32_t> ZarerodisState::*field;
+};
+
+constexpr SwitchEntry SwitchTable[] = {
+    {EngineSwitch::Air, ToggleAir, &ZarerodisState::airOn},
+    {EngineSwitch::Blur, ToggleBlur, &ZarerodisState::blurOn},
+    {EngineSwitch::Far, ToggleFar, &ZarerodisState::farOn},
+};
+
+void StartAnimationThread() {
+  animationThread = CreateThread(nullptr, 4096, AnimationThread, nullptr, 0, nullptr);
+}
+
+// Asks the animation thread to stop and waits until it has given its device context back,
+// so it never draws into a destroyed window.
+void StopAnimationThread() {
+  RequestStop();
+  if (animationThread == nullptr) return;
+  ResumeThread(animationThread);
+  SetThreadPriority(animationThread, THREAD_PRIORITY_NORMAL);
+  WaitForSingleObject(animationThread, kStopTimeoutMs);
+}
+
+void ResizeFromSize(WPARAM kind, LPARAM size) {
+  if (kind != SIZE_MINIMIZED) ResizeFrame(LOWORD(size), HIWORD(size));
+}
+
+void ApplySavedSettings() {
+  LoadSettings();
+  const SaverSettings& s = saverSettings;
+  ApplySettings(EngineSettings{s.blur, s.air, s.farView, s.shells, s.sparks, s.life, s.power});
+}
+
+// Both keys of the playing window and every key of the saver must reach the procedure: a
+// dialog would otherwise turn ENTER and ESC into button commands.
+INT_PTR WantAllKeys(HWND window) {
+  SetWindowLongPtrA(window, DWLP_MSGRESULT, DLGC_WANTALLKEYS);
+  return TRUE;
+}
+
+INT_PTR DialogResult(HWND window, LRESULT result) {
+  SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+void InitSaver(HWND window) {
+  if (SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS))
+    SetProcessShutdownParameters(0x3FF, SHUTDOWN_NORETRY);
+  ArmSleepCountdown(window);
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
+  targetWindow = window;
+  pointerWatch = {0, 0};
+  while (ShowCursor(FALSE) >= 0) {
+  }
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, TRUE, nullptr, 0);
+  // Cover every monitor, also those left of or above the primary one, at their real size.
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  windowWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  windowHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  SetWindowTextA(window, nullptr);
+  // WS_POPUP rather than no style at all: an overlapped window is held to the largest
+  // tracking size, smaller than a big screen.
+  SetWindowLongA(window, GWL_STYLE, WS_POPUP);
+  SetWindowPos(window, HWND_TOPMOST, left, top, windowWidth, windowHeight,
+               SWP_NOREDRAW | SWP_FRAMECHANGED);
+  ApplySavedSettings();
+  zarerodisState.stopRequested.store(0, std::memory_order_relaxed);
+  StartAnimationThread();
+  SetThreadPriority(animationThread, THREAD_PRIORITY_IDLE);
+  UpdateWindow(window);
+  ShowWindow(window, SW_SHOWNORMAL);
+}
+
+void InitPreview(HWND window) {
+  targetWindow = window;
+  // The host's client area plus the 2-pixel overlap on every side: frames as large as what
+  // the preview shows, no more.
+  RECT host;
+  GetClientRect(hostWindow, &host);
+  windowWidth = (host.right - host.left) + 4;
+  windowHeight = (host.bottom - host.top) + 4;
+  SetWindowTextA(window, nullptr);
+  SetParent(window, hostWindow);
+  SetWindowLongA(window, GWL_STYLE, WS_CHILD);
+  SetWindowLongA(window, GWL_EXSTYLE, 0);
+  MoveWindow(window, -2, -2, windowWidth, windowHeight, FALSE);
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviewProc));
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  ApplySavedSettings();
+  StartAnimationThread();
+  UpdateWindow(window);
+}
+
+void InitPlay(HWND window) {
+  targetWindow = window;
+  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
+  mainMenu = LoadMenuA(appInstance, MAKEINTRESOURCEA(kMainMenuId));
+  SetMenu(window, mainMenu);
+  for (UINT id : {kAirId, kBlurId, kDelayedId}) CheckMenuItem(mainMenu, id, MF_CHECKED);
+  CloseHandle(CreateThread(nullptr, 4096, FpsThread, nullptr, 0, nullptr));
+  ShowWindow(window, SW_SHOWNORMAL);
+  StartAnimationThread();
+  UpdateWindow(window);
+}
+
+// Preview and playing window: stop the animation, then the window and the message loop.
+void CloseWindowAndLoop(HWND window) {
+  if (closing) return;
+  closing = true;
+  StopAnimationThread();
+  DestroyWindow(window);
+  PostQuitMessage(0);
+}
+
+void ChooseInterval(UINT chosen, UINT other, uint32_t life) {
+  CheckMenuItem(mainMenu, other, MF_UNCHECKED);
+  CheckMenuItem(mainMenu, chosen, MF_CHECKED);
+  SetMaxLife(life);
+}
+
+void ResetFromMenu() {
+  SuspendThread(animationThread);
+  // SuspendThread only asks; reading the context waits until the thread really stands still.
+  CONTEXT context = {};
+  context.ContextFlags = CONTEXT_CONTROL;
+  GetThreadContext(animationThread, &context);
+  ResetShow();
+  ResumeThread(animationThread);
+}
+
+void PlayCommand(HWND window, WPARAM command) {
+  switch (command) {
+    case kExitId: SendMessageA(window, WM_CLOSE, 0, 0); break;
+    case kResetId: ResetFromMenu(); break;
+    case kAirId: ToggleMenuSwitch(EngineSwitch::Air, kAirId); break;
+    case kFarId: ToggleMenuSwitch(EngineSwitch::Far, kFarId); break;
+    case kBlurId: ToggleMenuSwitch(EngineSwitch::Blur, kBlurId); break;
+    case kDelayedId: ChooseInterval(kDelayedId, kViolentId, 500); break;
+    case kViolentId: ChooseInterval(kViolentId, kDelayedId, 100); break;
+    case kAboutId: ShowPlayAbout(window); break;
+  }
+}
+
+}  // namespace
+
+void ToggleMenuSwitch(EngineSwitch which, UINT menuId) {
+  for (const SwitchEntry& entry : SwitchTable) {
+    if (entry.which != which) continue;
+    entry.toggle();
+    if (startMode == Play) {
+      const bool on = (zarerodisState.*entry.field).load(std::memory_order_relaxed) == 1;
+      CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
+    }
+  }
+}
+
+void SuspendAnimation() { SuspendThread(animationThread); }
+
+void EndSaver(HWND window) {
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
+  StopAnimationThread();
+  EndDialog(window, 0);
+}
+
+INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: InitSaver(window); return FALSE;
+    case WM_TIMER: SleepCountdownTick(window); return FALSE;
+    case WM_POWERBROADCAST: return DialogResult(window, HandlePowerEvent(window, wParam));
+    case WM_SIZE: ResizeFromSize(wParam, lParam); return FALSE;
+    case WM_GETDLGCODE: return WantAllKeys(window);
+    case WM_MOUSEMOVE:
+      if (PointerEndsSaver(pointerWatch, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+        EndSaver(window);
+      return FALSE;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (InputEndsSaver(firstInputSeen)) EndSaver(window);
+      return FALSE;
+    case WM_ACTIVATEAPP:
+      if (wParam == FALSE) EndSaver(window);
+      return FALSE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) EndSaver(window);
+      return FALSE;
+    case WM_NCACTIVATE:
+      if (LOWORD(wParam) == FALSE) EndSaver(window);
+      return FALSE;
+    case WM_CLOSE: EndSaver(window); return FALSE;
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+      if (zarerodisState.stopRequested.load(std::memory_order_relaxed) == 0) {
+        StopAnimationThread();
+        HDC dc = windowDC.exchange(nullptr, std::memory_order_relaxed);
+        if (dc != nullptr) ReleaseDC(targetWindow, dc);
+      }
+      PostQuitMessage(0);
+      return FALSE;
+    case WM_SYSCOMMAND: {
+      // While saving, the system must not start another saver or close this one behind our back.
+      const WPARAM command = wParam & 0xFFF0;
+      if (command == SC_SCREENSAVE || command == SC_CLOSE) return TRUE;
+      return FALSE;
+    }
+  }
+  return FALSE;
+}
+
+LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE: ResizeFromSize(wParam, lParam); break;
+    case WM_PAINT: {
+      // The frames paint the window; validate it, or WM_PAINT would come back at once forever.
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      break;
+    }
+    case WM_NCACTIVATE:
+      if (LOWORD(wParam) == FALSE || firstInputSeen == 1) {
+        CloseWindowAndLoop(window);
+      } else {
+        firstInputSeen = 1;
+      }
+      break;
+    case WM_CLOSE:
+    // The host may go away first (the display settings closed): end with it.
+    case WM_DESTROY: CloseWindowAndLoop(window); break;
+    case WM_INITDIALOG: InitPreview(window); break;
+  }
+  return 0;
+}
+
+INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: InitPlay(window); break;
+    case WM_GETDLGCODE: return WantAllKeys(window);
+    case WM_MOUSEMOVE:
+      // The frame's first 64 columns are hidden: the light goes where the pointer is.
+      if (wParam == MK_CONTROL) SetLightPoint(GET_X_LPARAM(lParam) + kHiddenColumns, GET_Y_LPARAM(lParam));
+      break;
+    case WM_SIZE: ResizeFromSize(wParam, lParam); break;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE) ToggleMenuSwitch(EngineSwitch::Air, kAirId);
+      if (wParam == VK_RETURN) ToggleMenuSwitch(EngineSwitch::Blur, kBlurId);
+      break;
+    case WM_RBUTTONDOWN: ShowPlayAbout(window); break;
+    case WM_LBUTTONDOWN:
+      RequestLaunchAtPoint(GET_X_LPARAM(lParam) + kHiddenColumns, GET_Y_LPARAM(lParam));
+      break;
+    case WM_CLOSE:
+    case WM_DESTROY: CloseWindowAndLoop(window); break;
+    case WM_COMMAND: PlayCommand(window, wParam); break;
+  }
+  return FALSE;
+}
+
+void RunMainWindow() {
+  const DialogHeader header = {0x80CF0848, 0, 0, 0, 680, 420, "Murdaso Launcher", 8,
+                               "Ms Sans Serif"};
+  DialogTemplate dialog;
+  NewDialogTemplate(dialog, 4096, header);
+  DLGPROC procedure = PlayProc;
+  if (startMode == Preview) procedure = reinterpret_cast<DLGPROC>(PreviewProc);
+  if (startMode == Saver) procedure = SaverProc;
+  RunModalTemplate(appInstance, dialog, nullptr, procedure, 0);
+}

@@ -1,0 +1,25 @@
+// The window that shows the animation: full-screen saver, preview child, or playing window.
+#ifndef ZARERODI_SHELL_MAIN_WINDOW_WIN_H
+#define ZARERODI_SHELL_MAIN_WINDOW_WIN_H
+
+#include <windows.h>
+
+enum class EngineSwitch { Air, Blur, Far };
+
+// Builds the window for startMode and runs it until it ends.
+void RunMainWindow();
+
+INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Ends the saver: the animation thread is stopped before the dialog ends.
+void EndSaver(HWND window);
+// Flips an engine switch; in the playing window the menu item's check follows.
+void ToggleMenuSwitch(EngineSwitch which, UINT menuId);
+// Pauses the animation thread while the computer sleeps.
+void SuspendAnimation();
+
+extern HANDLE animationThread;
+
+#endif

@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "start_state_win.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  ExitProcess(static_cast<UINT>(SaverMain()));
+}
