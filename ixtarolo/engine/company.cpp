@@ -9,16 +9,15 @@ namespace {
 constexpr int kSuffixCount =
     static_cast<int>(sizeof CompanySuffixTable / sizeof CompanySuffixTable[0]);
 
-bool EndsWith(const FieldText& text, const char* ending, int endingLength) {
-  return text.length >= endingLength &&
-         std::memcmp(text.text + text.length - endingLength, ending, endingLength) == 0;
+bool EndsWith(const FieldText& text, std::string_view ending) {
+  const std::string_view view = View(text);
+  return view.size() >= ending.size() && view.substr(view.size() - ending.size()) == ending;
 }
 
 int CutCompanySuffix(FieldText& name) {
   for (int row = 0; row < kSuffixCount; ++row) {
-    const int length = static_cast<int>(std::strlen(CompanySuffixTable[row]));
-    if (EndsWith(name, CompanySuffixTable[row], length)) {
-      name.length -= length;
+    if (EndsWith(name, CompanySuffixTable[row])) {
+      name.length -= static_cast<int>(CompanySuffixTable[row].size());
       name.text[name.length] = '\0';
       return row;
     }
@@ -51,22 +50,21 @@ struct Letter {
 }  // namespace
 
 FieldText FoldSabSuffix(const FieldText& normalised) {
-  static constexpr char kSab[] = " SAB DE CV";
-  static constexpr char kSa[] = " SA DE CV";
-  constexpr int kSabLength = sizeof kSab - 1;
+  constexpr std::string_view kSab = " SAB DE CV";
+  constexpr std::string_view kSa = " SA DE CV";
   FieldText result = normalised;
-  if (normalised.length >= 12 && EndsWith(normalised, kSab, kSabLength)) {
-    result.length = normalised.length - kSabLength;
-    std::memcpy(result.text + result.length, kSa, sizeof kSa);
-    result.length += static_cast<int>(sizeof kSa - 1);
+  if (normalised.length >= 12 && EndsWith(normalised, kSab)) {
+    result.length = normalised.length - static_cast<int>(kSab.size());
+    std::memcpy(result.text + result.length, kSa.data(), kSa.size());
+    result.length += static_cast<int>(kSa.size());
+    result.text[result.length] = '\0';
   }
   return result;
 }
 
 void BuildCompanyStem(const char* name, int year, int month, int day, char* stem,
                       CompanyTrace* trace) {
-  FieldText normalised = NormaliseName(name, DropEnye);
-  TidySpaces(normalised);
+  const FieldText normalised = NormaliseTidied(name, DropEnye);
   FieldText cut = normalised;
   const int suffixRow = CutCompanySuffix(cut);
   const FieldText w = StripLeadingPhrase(cut, CompanyWordTable);
@@ -125,9 +123,7 @@ void BuildCompanyStem(const char* name, int year, int month, int day, char* stem
 }
 
 FieldText CompanyHomoclaveText(const char* name) {
-  FieldText normalised = NormaliseName(name, DropEnye);
-  TidySpaces(normalised);
-  return FoldSabSuffix(normalised);
+  return FoldSabSuffix(NormaliseTidied(name, DropEnye));
 }
 
 void ComputeCompanyRfc(const CompanyRequest& request, char* rfc) {

@@ -5,18 +5,16 @@
 
 // Company-type endings, tried in order against the end of the normalised name; each starts
 // with a space so that it matches only as whole words.
-inline constexpr const char* CompanySuffixTable[] = {
+inline constexpr std::string_view CompanySuffixTable[] = {
     " S DE RL DE CV", " S EN C POR A", " SAB DE CV", " SA DE CV", " SC DE RL", " RL DE CV",
     " S DE RL",       " AC",           " SC",        " SP",        " SA",
 };
 
-inline constexpr const char* kCompanyWordPhrases[] = {
+inline constexpr std::string_view kCompanyWordPhrases[] = {
     "DE LAS ", "DE LOS ", "DE LA ", "DE LO ", "DEL ", "LOS ", "LAS ",
     "DE ",     "EN ",     "EL ",    "LA ",    "LO ",  "Y ",
 };
-inline constexpr PhraseTable CompanyWordTable = {
-    kCompanyWordPhrases,
-    static_cast<int>(sizeof kCompanyWordPhrases / sizeof kCompanyWordPhrases[0])};
+inline constexpr PhraseTable CompanyWordTable = MakePhraseTable(kCompanyWordPhrases);
 
 // Which word of the name gave a letter, and which letter of it.
 struct CompanyLetterOrigin {

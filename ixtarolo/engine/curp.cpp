@@ -4,14 +4,35 @@
 
 #include "ixtarolo/engine/rfc.h"
 
+namespace {
+
+// Prepares a name with the enye as X only when it holds one; otherwise both rules agree.
+const FieldText& PrepareEnyeAsX(const char* typed, const FieldText& dropped, FieldText& spare) {
+  if (!HasEnye(typed)) {
+    return dropped;
+  }
+  spare = PrepareName(typed, EnyeAsX);
+  return spare;
+}
+
+}  // namespace
+
 void BuildCurpTail(const char* stem, const char* paternal, const char* maternal,
                    const char* given, int birthYear, const char* sexLetter,
                    const char* stateCode, char* curp, CurpTrace* trace) {
-  FieldText p = PrepareName(paternal, EnyeAsX);
-  FieldText m = PrepareName(maternal, EnyeAsX);
-  const FieldText n = PrepareName(given, EnyeAsX);
-  if (p.length == 0) p = MakeFieldText("X");
-  if (m.length == 0) m = MakeFieldText("X");
+  BuildCurpTailFromPrepared(stem, PrepareName(paternal, EnyeAsX), PrepareName(maternal, EnyeAsX),
+                            PrepareName(given, EnyeAsX), birthYear, sexLetter, stateCode, curp,
+                            trace);
+}
+
+void BuildCurpTailFromPrepared(const char* stem, const FieldText& paternal,
+                               const FieldText& maternal, const FieldText& given, int birthYear,
+                               const char* sexLetter, const char* stateCode, char* curp,
+                               CurpTrace* trace) {
+  static const FieldText kFiller = MakeFieldText("X");
+  const FieldText& p = paternal.length == 0 ? kFiller : paternal;
+  const FieldText& m = maternal.length == 0 ? kFiller : maternal;
+  const FieldText& n = given;
 
   std::memcpy(curp, stem, kStemLength);
   // The dialog supplies one capital and two capitals; anything else is shown as X so the
@@ -48,10 +69,16 @@ void AppendCurpCheckDigit(char* curp, int* checkSum) {
 }
 
 void ComputeCurp(const PersonRequest& request, char* curp) {
+  const FieldText paternal = PrepareName(request.paternalSurname, DropEnye);
+  const FieldText maternal = PrepareName(request.maternalSurname, DropEnye);
+  const FieldText given = PrepareName(request.givenNames, DropEnye);
   char stem[kStemLength + 1];
-  BuildCurpStem(request.paternalSurname, request.maternalSurname, request.givenNames,
-                request.birthYear, request.birthMonth, request.birthDay, stem);
-  BuildCurpTail(stem, request.paternalSurname, request.maternalSurname, request.givenNames,
-                request.birthYear, request.sexLetter, request.stateCode, curp);
+  BuildStemFromPrepared(paternal, maternal, given, request.birthYear, request.birthMonth,
+                        request.birthDay, KeyKind::Curp, stem);
+  FieldText spare[3];
+  BuildCurpTailFromPrepared(stem, PrepareEnyeAsX(request.paternalSurname, paternal, spare[0]),
+                            PrepareEnyeAsX(request.maternalSurname, maternal, spare[1]),
+                            PrepareEnyeAsX(request.givenNames, given, spare[2]),
+                            request.birthYear, request.sexLetter, request.stateCode, curp);
   AppendCurpCheckDigit(curp);
 }

@@ -16,5 +16,11 @@ void BuildCurpTail(const char* stem, const char* paternal, const char* maternal,
                    const char* given, int birthYear, const char* sexLetter,
                    const char* stateCode, char* curp, CurpTrace* trace = nullptr);
 
+// The same from names already prepared with EnyeAsX.
+void BuildCurpTailFromPrepared(const char* stem, const FieldText& paternal,
+                               const FieldText& maternal, const FieldText& given, int birthYear,
+                               const char* sexLetter, const char* stateCode, char* curp,
+                               CurpTrace* trace = nullptr);
+
 // Appends the check digit to 17 characters and ends them with a NUL.
 void AppendCurpCheckDigit(char* curp, int* checkSum = nullptr);

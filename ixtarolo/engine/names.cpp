@@ -34,6 +34,43 @@ bool IsVowel(char c) {
   return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
 }
 
+// Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
+// spaces are kept only between words, one at a time. Locals keep the loop free of reloads
+// that stores through char would otherwise force.
+int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out) {
+  const char* map = kNormaliseMap.out[rule];
+  int length = 0;
+  for (int i = 0; i < kMaxFieldLength; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(source[i]);
+    if (byte == 0) break;
+    const char c = map[byte];
+    if (c == '\0' || (tidy && c == ' ' && (length == 0 || out[length - 1] == ' '))) {
+      continue;
+    }
+    out[length++] = c;
+  }
+  if (tidy && length > 0 && out[length - 1] == ' ') {
+    --length;
+  }
+  out[length] = '\0';
+  return length;
+}
+
+int LeadingPhraseLength(std::string_view text, const PhraseTable& table) {
+  // Most names start with a letter no row starts with; that answer needs no row at all.
+  const unsigned first = text.empty() ? 32u : static_cast<unsigned char>(text[0]) - 'A';
+  if (first >= 26 || (table.firstLetters >> first & 1u) == 0) {
+    return 0;
+  }
+  for (int row = 0; row < table.count; ++row) {
+    const std::string_view phrase = table.rows[row];
+    if (phrase[0] == text[0] && text.substr(0, phrase.size()) == phrase) {
+      return static_cast<int>(phrase.size());
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 FieldText MakeFieldText(const char* source) {
@@ -49,56 +86,44 @@ FieldText MakeFieldText(const char* source) {
 }
 
 FieldText NormaliseName(const char* source, EnyeRule rule) {
-  const char* map = kNormaliseMap.out[rule];
   FieldText result;
-  int length = 0;
-  for (int i = 0; i < kMaxFieldLength && source[i] != '\0'; ++i) {
-    const char c = map[static_cast<unsigned char>(source[i])];
-    if (c != '\0') {
-      result.text[length++] = c;
-    }
-  }
-  result.text[length] = '\0';
-  result.length = length;
+  result.length = NormaliseInto(source, rule, false, result.text);
   return result;
 }
 
-void TidySpaces(FieldText& text) {
-  int length = 0;
-  for (int i = 0; i < text.length; ++i) {
-    const char c = text.text[i];
-    if (c == ' ' && (length == 0 || text.text[length - 1] == ' ')) {
-      continue;
-    }
-    text.text[length++] = c;
-  }
-  if (length > 0 && text.text[length - 1] == ' ') {
-    --length;
-  }
-  text.text[length] = '\0';
-  text.length = length;
+FieldText NormaliseTidied(const char* source, EnyeRule rule) {
+  FieldText result;
+  result.length = NormaliseInto(source, rule, true, result.text);
+  return result;
 }
 
 FieldText StripLeadingPhrase(const FieldText& text, const PhraseTable& table) {
-  int skip = 0;
-  for (int row = 0; row < table.count; ++row) {
-    const int rowLength = static_cast<int>(std::strlen(table.rows[row]));
-    if (text.length >= rowLength && std::memcmp(text.text, table.rows[row], rowLength) == 0) {
-      skip = rowLength;
-      break;
-    }
-  }
+  const int skip = LeadingPhraseLength(View(text), table);
   FieldText result;
   result.length = text.length - skip;
-  std::memcpy(result.text, text.text + skip, result.length);
-  result.text[result.length] = '\0';
+  std::memcpy(result.text, text.text + skip, static_cast<size_t>(result.length) + 1);
   return result;
 }
 
 FieldText PrepareName(const char* typed, EnyeRule rule) {
-  FieldText text = NormaliseName(typed, rule);
-  TidySpaces(text);
-  return StripLeadingPhrase(text, ParticleTable);
+  FieldText result;
+  const int length = NormaliseInto(typed, rule, true, result.text);
+  const int skip = LeadingPhraseLength(std::string_view(result.text, length), ParticleTable);
+  if (skip > 0) {
+    std::memmove(result.text, result.text + skip, static_cast<size_t>(length - skip) + 1);
+  }
+  result.length = length - skip;
+  return result;
+}
+
+bool HasEnye(const char* typed) {
+  for (int i = 0; i < kMaxFieldLength && typed[i] != '\0'; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(typed[i]);
+    if (byte == kSmallEnye || byte == kCapitalEnye) {
+      return true;
+    }
+  }
+  return false;
 }
 
 char GivenNameInitial(const FieldText& prepared) {

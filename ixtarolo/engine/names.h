@@ -1,25 +1,36 @@
 #pragma once
 
 // Name normalisation, particle removal and the letter pickers every key is built from.
+#include <cstdint>
+
 #include "ixtarolo/engine/field_text.h"
 
 enum EnyeRule { DropEnye = 0, EnyeAsX = 1 };
 
 // Rows of capitals and spaces, each ending in one space; the first matching row wins.
 struct PhraseTable {
-  const char* const* rows;
+  const std::string_view* rows;
   int count;
+  uint32_t firstLetters;  // bit c - 'A' set when some row starts with capital c
 };
 
-inline constexpr const char* kParticlePhrases[] = {
+template <int N>
+constexpr PhraseTable MakePhraseTable(const std::string_view (&rows)[N]) {
+  uint32_t firstLetters = 0;
+  for (const std::string_view& row : rows) {
+    firstLetters |= 1u << (row[0] - 'A');
+  }
+  return PhraseTable{rows, N, firstLetters};
+}
+
+inline constexpr std::string_view kParticlePhrases[] = {
     "DE LAS ",    "DE LOS ",       "DE LA ",        "DEL ",         "DE ",
     "Y ",         "M DE LAS ",     "M DE LOS ",     "M DE LA ",     "M DEL ",
     "MA DE LAS ", "MA DE LOS ",    "MA DE LA ",     "MA DEL ",      "MARIA DE LAS ",
     "MARIA DE LOS ", "MARIA DE LA ", "MARIA DEL ", "MARIA DE ",    "MARIA ",
     "J DEL ",     "J DE ",         "JOSE DEL ",     "JOSE DE ",     "JOSE ",
 };
-inline constexpr PhraseTable ParticleTable = {
-    kParticlePhrases, static_cast<int>(sizeof kParticlePhrases / sizeof kParticlePhrases[0])};
+inline constexpr PhraseTable ParticleTable = MakePhraseTable(kParticlePhrases);
 
 // Vowels with acute accent or diaeresis, both cases, written as the plain capital.
 struct AccentedVowelRow {
@@ -38,14 +49,18 @@ constexpr unsigned char kCapitalEnye = 0xD1;
 // Capitals A to Z and spaces only; every other byte is dropped, spaces are kept as they are.
 FieldText NormaliseName(const char* source, EnyeRule rule);
 
-// Leading and trailing spaces removed, runs of spaces made one: without this a name typed
-// as "12 Lopez" would give a key starting with a space and "De  la Cruz" keep its particle.
-void TidySpaces(FieldText& text);
+// NormaliseName, then leading and trailing spaces removed and runs of spaces made one: without
+// this a name typed as "12 Lopez" would give a key starting with a space and "De  la Cruz"
+// would keep its particle.
+FieldText NormaliseTidied(const char* source, EnyeRule rule);
 
 FieldText StripLeadingPhrase(const FieldText& text, const PhraseTable& table);
 
-// NormaliseName, TidySpaces, then one leading particle removed.
+// NormaliseTidied, then one leading particle removed.
 FieldText PrepareName(const char* typed, EnyeRule rule);
+
+// True when the typed text holds an enye, the only case in which the two rules differ.
+bool HasEnye(const char* typed);
 
 // X where there is no character to give (empty names, or nothing after "JOSE "/"MARIA ").
 char GivenNameInitial(const FieldText& prepared);

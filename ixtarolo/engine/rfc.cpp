@@ -90,19 +90,22 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, 
 }
 
 FullNameText PersonFullName(const PersonRequest& request) {
-  FieldText paternal = NormaliseName(request.paternalSurname, DropEnye);
-  FieldText maternal = NormaliseName(request.maternalSurname, DropEnye);
-  FieldText given = NormaliseName(request.givenNames, DropEnye);
-  TidySpaces(paternal);
-  TidySpaces(maternal);
-  TidySpaces(given);
-  return JoinFullName(paternal, maternal, given);
+  return JoinFullName(NormaliseTidied(request.paternalSurname, DropEnye),
+                      NormaliseTidied(request.maternalSurname, DropEnye),
+                      NormaliseTidied(request.givenNames, DropEnye));
 }
 
 void ComputePersonRfc(const PersonRequest& request, char* rfc) {
+  // The stem's prepared names are the full-name parts with their particle removed: each
+  // name is normalised once for both.
+  const FieldText paternal = NormaliseTidied(request.paternalSurname, DropEnye);
+  const FieldText maternal = NormaliseTidied(request.maternalSurname, DropEnye);
+  const FieldText given = NormaliseTidied(request.givenNames, DropEnye);
   char stem[kStemLength + 1];
-  BuildRfcStem(request.paternalSurname, request.maternalSurname, request.givenNames,
-               request.birthYear, request.birthMonth, request.birthDay, stem);
-  const FullNameText full = PersonFullName(request);
+  BuildStemFromPrepared(StripLeadingPhrase(paternal, ParticleTable),
+                        StripLeadingPhrase(maternal, ParticleTable),
+                        StripLeadingPhrase(given, ParticleTable), request.birthYear,
+                        request.birthMonth, request.birthDay, KeyKind::Rfc, stem);
+  const FullNameText full = JoinFullName(paternal, maternal, given);
   CompleteRfc(stem, full.text, full.length, rfc);
 }

@@ -5,7 +5,9 @@
 namespace {
 
 struct PreparedNames {
-  FieldText p, m, n;
+  const FieldText& p;
+  const FieldText& m;
+  const FieldText& n;
 };
 
 char PickLetter(LetterSource source, const PreparedNames& names) {
@@ -31,41 +33,6 @@ int FindLetterRow(int lp, int lm) {
     ++row;
   }
   return row;
-}
-
-void BuildStem(const char* paternal, const char* maternal, const char* given, int year, int month,
-               int day, KeyKind kind, char* stem, StemTrace* trace) {
-  PreparedNames names{PrepareName(paternal, DropEnye), PrepareName(maternal, DropEnye),
-                      PrepareName(given, DropEnye)};
-  if (kind == KeyKind::Curp) {
-    if (names.p.length == 0) names.p = MakeFieldText("X");
-    if (names.m.length == 0) names.m = MakeFieldText("X");
-  }
-  const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
-                                           LetterSource::IN};
-  const int row = FindLetterRow(names.p.length, names.m.length);
-  char picked[kKeyLetters];
-  for (int i = 0; i < kKeyLetters; ++i) {
-    const LetterSource source = StemLetterTable[row].letters[i] == LetterSource::Keep
-                                    ? start[i]
-                                    : StemLetterTable[row].letters[i];
-    picked[i] = PickLetter(source, names);
-    stem[i] = KeyLetterOrX(picked[i]);
-  }
-  if (trace != nullptr) {
-    trace->paternal = names.p;
-    trace->maternal = names.m;
-    trace->given = names.n;
-    trace->letterRow = row;
-    std::memcpy(trace->picked, picked, kKeyLetters);
-    std::memcpy(trace->letters, stem, kKeyLetters);
-  }
-  const int masked = MaskInconvenientWord(stem, kind);
-  if (trace != nullptr) {
-    trace->maskedWord = masked;
-  }
-  DatePart(year, month, day, stem + kKeyLetters);
-  stem[kStemLength] = '\0';
 }
 
 // The two decimal digits of a value at a place (1 for units, 10 for tens, ...).
@@ -101,12 +68,50 @@ void DatePart(int year, int month, int day, char* digits) {
   WriteTwoDigits(day < 0 ? 0u : static_cast<unsigned>(day), 1u, digits + 4);
 }
 
+void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
+                           const FieldText& given, int year, int month, int day, KeyKind kind,
+                           char* stem, StemTrace* trace) {
+  static const FieldText kFiller = MakeFieldText("X");
+  const bool curp = kind == KeyKind::Curp;
+  const PreparedNames names{curp && paternal.length == 0 ? kFiller : paternal,
+                            curp && maternal.length == 0 ? kFiller : maternal, given};
+  const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
+                                           LetterSource::IN};
+  const int row = FindLetterRow(names.p.length, names.m.length);
+  char picked[kKeyLetters];
+  for (int i = 0; i < kKeyLetters; ++i) {
+    const LetterSource source = StemLetterTable[row].letters[i] == LetterSource::Keep
+                                    ? start[i]
+                                    : StemLetterTable[row].letters[i];
+    picked[i] = PickLetter(source, names);
+    stem[i] = KeyLetterOrX(picked[i]);
+  }
+  if (trace != nullptr) {
+    trace->paternal = names.p;
+    trace->maternal = names.m;
+    trace->given = names.n;
+    trace->letterRow = row;
+    std::memcpy(trace->picked, picked, kKeyLetters);
+    std::memcpy(trace->letters, stem, kKeyLetters);
+  }
+  const int masked = MaskInconvenientWord(stem, kind);
+  if (trace != nullptr) {
+    trace->maskedWord = masked;
+  }
+  DatePart(year, month, day, stem + kKeyLetters);
+  stem[kStemLength] = '\0';
+}
+
 void BuildRfcStem(const char* paternal, const char* maternal, const char* given, int year,
                   int month, int day, char* stem, StemTrace* trace) {
-  BuildStem(paternal, maternal, given, year, month, day, KeyKind::Rfc, stem, trace);
+  BuildStemFromPrepared(PrepareName(paternal, DropEnye), PrepareName(maternal, DropEnye),
+                        PrepareName(given, DropEnye), year, month, day, KeyKind::Rfc, stem,
+                        trace);
 }
 
 void BuildCurpStem(const char* paternal, const char* maternal, const char* given, int year,
                    int month, int day, char* stem, StemTrace* trace) {
-  BuildStem(paternal, maternal, given, year, month, day, KeyKind::Curp, stem, trace);
+  BuildStemFromPrepared(PrepareName(paternal, DropEnye), PrepareName(maternal, DropEnye),
+                        PrepareName(given, DropEnye), year, month, day, KeyKind::Curp, stem,
+                        trace);
 }

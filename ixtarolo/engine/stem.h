@@ -58,6 +58,11 @@ int MaskInconvenientWord(char* letters, KeyKind kind);
 // YYMMDD into six bytes, no NUL.
 void DatePart(int year, int month, int day, char* digits);
 
+// The stem from names already prepared with DropEnye; writes ten characters and a NUL.
+void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
+                           const FieldText& given, int year, int month, int day, KeyKind kind,
+                           char* stem, StemTrace* trace = nullptr);
+
 // Each writes ten characters and a NUL.
 void BuildRfcStem(const char* paternal, const char* maternal, const char* given, int year,
                   int month, int day, char* stem, StemTrace* trace = nullptr);

@@ -116,25 +116,28 @@ TEST_P(PrepareNameTest, NormalisesTidiesAndStrips) {
 INSTANTIATE_TEST_SUITE_P(Names, PrepareNameTest, testing::ValuesIn(kPrepareCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
-// Expected values: trim both ends, one space between words, nothing else changed.
+// Expected values: the tidy-spaces decision: trim both ends, one space between words, decided
+// on the normalised text (a dropped character between spaces still leaves one space).
 constexpr TextCase kTidyCases[] = {
-    {"LeadingTrailingAndRuns", "  A  B   C ", "A B C"},
+    {"LeadingTrailingAndRuns", "  a  b   c ", "A B C"},
+    {"DroppedCharacterBetweenSpaces", "Pe\xF1" "aloza 12 ab", "PEALOZA AB"},
+    {"DigitsBeforeWord", "12 L\xF3pez", "LOPEZ"},
     {"OnlySpaces", "    ", ""},
-    {"NothingToTidy", "DE LA CRUZ", "DE LA CRUZ"},
+    {"NothingToTidy", "de la Cruz", "DE LA CRUZ"},
     {"Empty", "", ""},
 };
 
-class TidySpacesTest : public testing::TestWithParam<TextCase> {};
+class NormaliseTidiedTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(TidySpacesTest, TrimsAndCollapses) {
+TEST_P(NormaliseTidiedTest, TrimsAndCollapses) {
   const TextCase& c = GetParam();
-  FieldText text = Text(c.input);
-  TidySpaces(text);
+  const FieldText typed = Text(c.input);
+  const FieldText text = NormaliseTidied(typed.text, DropEnye);
   EXPECT_EQ(View(text), c.expected);
   EXPECT_EQ(text.text[text.length], '\0');
 }
 
-INSTANTIATE_TEST_SUITE_P(Spaces, TidySpacesTest, testing::ValuesIn(kTidyCases),
+INSTANTIATE_TEST_SUITE_P(Spaces, NormaliseTidiedTest, testing::ValuesIn(kTidyCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
 enum class Picker { Vowel, Consonant, Initial };
