@@ -34,6 +34,7 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   ZarerodisState& s = zarerodisState;
   FrameBlocks& old = s.blocks;
   if (old.drawBlock && rowBytes <= old.rowBytesCapacity && rows <= old.rowsCapacity) return true;
+  if (rowBytes == old.refusedRowBytes && rows == old.refusedRows) return false;
 
   FrameBlocks grown = old;
   grown.rowBytesCapacity = WithHeadroom(Larger(rowBytes, 3), old.rowBytesCapacity, kMaxRowBytes);
@@ -47,6 +48,8 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
     Release(grown.drawBlock);
     Release(grown.showBlock);
     Release(grown.scratchBlock);
+    old.refusedRowBytes = rowBytes;
+    old.refusedRows = rows;
     return false;
   }
 
@@ -60,6 +63,8 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   Release(old.drawBlock);
   Release(old.showBlock);
   Release(old.scratchBlock);
+  grown.refusedRowBytes = 0;
+  grown.refusedRows = 0;
   s.blocks = grown;
   s.drawBuffer = grown.drawBlock + margin;
   s.showBuffer = grown.showBlock + margin;

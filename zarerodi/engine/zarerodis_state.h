@@ -71,6 +71,8 @@ struct FrameBlocks {
   uint8_t* scratchBlock;
   int32_t rowBytesCapacity;  // also the margin before and after each frame
   int32_t rowsCapacity;
+  int32_t refusedRowBytes;  // the last size memory was refused for, not asked again
+  int32_t refusedRows;
 };
 
 // Clicks handed from the window thread to the animation thread (one writer, one reader).
