@@ -1,0 +1,103 @@
+// zarerodi-render: runs the fireworks frame loop with no window and writes the frames.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "zarerodi/engine/animation.h"
+#include "zarerodi/render/png_writer.h"
+#include "zarerodi/render/render_options.h"
+
+namespace {
+
+constexpr int kUsageError = 64;  // EX_USAGE
+
+// A seeded run takes its ticks from a clock that moves 20 ms a frame, so it repeats exactly.
+uint32_t simulatedTick = 0;
+uint32_t SimulatedTick() { return simulatedTick; }
+
+uint32_t WallTick() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+struct Output {
+  std::string dir;
+  int32_t frame = 0;
+  double engineMs = 0;
+  bool failed = false;
+  std::vector<uint8_t> work;
+  std::chrono::steady_clock::time_point frameStart;
+};
+
+void ShowFrame(const FrameView& view, void* context) {
+  Output& out = *static_cast<Output*>(context);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              out.frameStart).count();
+  out.engineMs += ms;
+  ++out.frame;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%04d.png", out.frame);
+  const std::string path = (std::filesystem::path(out.dir) / name).string();
+  // The window shows the frame from its column 64 on.
+  if (!WritePng(path, view.pixels + kHiddenColumns * 3, view.width - kHiddenColumns, view.height,
+                view.stride, &out.work)) {
+    std::fprintf(stderr, "zarerodi-render: cannot write %s\n", path.c_str());
+    out.failed = true;
+    return;
+  }
+  std::printf("%s %.3f ms\n", name, ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RenderOptions options;
+  const std::string problem = ParseRenderOptions(argc, argv, &options);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "zarerodi-render: %s\n%s", problem.c_str(), kRenderUsage);
+    return kUsageError;
+  }
+  if (options.help) {
+    std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(options.outDir, error);
+  if (error) {
+    std::fprintf(stderr, "zarerodi-render: cannot make %s: %s\n", options.outDir.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+
+  ApplySettings(EngineSettings{options.blur, options.air, options.farView, options.shells,
+                               options.sparks, options.life, options.power});
+  if (options.seeded) {
+    SetTickSource(SimulatedTick);
+    zarerodisState.randomState = options.seed;
+  } else {
+    SetTickSource(WallTick);
+    zarerodisState.randomState += WallTick();
+  }
+  ResizeFrame(static_cast<uint16_t>(options.width), static_cast<uint16_t>(options.height));
+  if (!StartAnimation(StandardAllocator())) {
+    std::fprintf(stderr, "zarerodi-render: not enough memory for a %dx%d frame\n", options.width,
+                 options.height);
+    return 1;
+  }
+  Output out;
+  out.dir = options.outDir;
+  const FrameHooks hooks{ShowFrame, nullptr, &out};
+  for (int32_t frame = 0; frame < options.frames && !out.failed; ++frame) {
+    simulatedTick += 20;
+    out.frameStart = std::chrono::steady_clock::now();
+    RunFrame(hooks);
+  }
+  FinishAnimation();
+  if (out.failed) return 1;
+  std::printf("%d frames of %dx%d: %.3f ms per frame in the engine\n", out.frame,
+              options.width & ~3, options.height, out.engineMs / out.frame);
+  return 0;
+}

@@ -1,0 +1,92 @@
+#include "zarerodi/render/render_options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+const char kRenderUsage[] =
+    "usage: zarerodi-render --out DIR [--size WxH] [--frames N] [--shells 1-10]\n"
+    "                       [--sparks 1-10000] [--power 1-10] [--life 50-1000]\n"
+    "                       [--blur 0|1] [--air 0|1] [--far 0|1] [--seed S]\n"
+    "Writes DIR/frame-0001.png ... and prints the engine time of every frame.\n"
+    "With --seed the run is the same every time.\n";
+
+namespace {
+
+bool ReadNumber(std::string_view text, uint32_t* value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// The settings a screen saver accepts, so a render shows what the saver can show.
+struct RangeOption {
+  const char* name;
+  uint32_t RenderOptions::*field;
+  uint32_t low;
+  uint32_t high;
+};
+constexpr RangeOption kRangeOptions[] = {
+    {"--shells", &RenderOptions::shells, 1, 10},  {"--sparks", &RenderOptions::sparks, 1, 10000},
+    {"--power", &RenderOptions::power, 1, 10},    {"--life", &RenderOptions::life, 50, 1000},
+    {"--blur", &RenderOptions::blur, 0, 1},       {"--air", &RenderOptions::air, 0, 1},
+    {"--far", &RenderOptions::farView, 0, 1},
+};
+
+std::string ParseSize(std::string_view text, RenderOptions* options) {
+  const size_t x = text.find('x');
+  uint32_t w = 0, h = 0;
+  if (x == std::string_view::npos || !ReadNumber(text.substr(0, x), &w) ||
+      !ReadNumber(text.substr(x + 1), &h)) {
+    return "--size wants WIDTHxHEIGHT, for example 1920x1080";
+  }
+  // The frame shows whole groups of 4 columns; screens up to 7680x4320.
+  if (w < 4 || w > 7680 || h < 1 || h > 4320) return "--size must lie within 4x1 and 7680x4320";
+  options->width = static_cast<int32_t>(w);
+  options->height = static_cast<int32_t>(h);
+  return {};
+}
+
+}  // namespace
+
+std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (name == "--help" || name == "-h") {
+      options->help = true;
+      continue;
+    }
+    if (i + 1 >= argc) return std::string(name) + " needs a value";
+    const std::string_view value = argv[++i];
+    if (name == "--size") {
+      std::string problem = ParseSize(value, options);
+      if (!problem.empty()) return problem;
+    } else if (name == "--frames") {
+      uint32_t frames = 0;
+      if (!ReadNumber(value, &frames) || frames < 1 || frames > 100000) {
+        return "--frames wants a number from 1 to 100000";
+      }
+      options->frames = static_cast<int32_t>(frames);
+    } else if (name == "--seed") {
+      if (!ReadNumber(value, &options->seed)) return "--seed wants a number from 0 to 4294967295";
+      options->seeded = true;
+    } else if (name == "--out") {
+      if (value.empty()) return "--out wants a folder";
+      options->outDir = std::string(value);
+    } else {
+      const RangeOption* range = nullptr;
+      for (const RangeOption& r : kRangeOptions) {
+        if (name == r.name) range = &r;
+      }
+      if (range == nullptr) return "unknown option " + std::string(name);
+      uint32_t number = 0;
+      if (!ReadNumber(value, &number) || number < range->low || number > range->high) {
+        return std::string(range->name) + " wants a number from " + std::to_string(range->low) +
+               " to " + std::to_string(range->high);
+      }
+      options->*(range->field) = number;
+    }
+  }
+  if (!options->help && options->outDir.empty()) return "--out DIR is required";
+  return {};
+}

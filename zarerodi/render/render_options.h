@@ -1,0 +1,27 @@
+// Command line of zarerodi-render.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct RenderOptions {
+  int32_t width = 1280;
+  int32_t height = 720;
+  int32_t frames = 60;
+  uint32_t shells = 5;
+  uint32_t sparks = 400;
+  uint32_t power = 5;
+  uint32_t life = 500;
+  uint32_t blur = 1;
+  uint32_t air = 1;
+  uint32_t farView = 0;
+  bool seeded = false;
+  uint32_t seed = 0;
+  std::string outDir;
+  bool help = false;
+};
+
+// Fills options from argv[1..argc-1]; returns an empty text or the reason it refuses.
+std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions* options);
+
+extern const char kRenderUsage[];

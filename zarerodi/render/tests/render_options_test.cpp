@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zarerodi/render/render_options.h"
+
+namespace {
+
+// Each case: one command line (words split at blanks) and the reason it is refused, if any.
+struct Case {
+  std::string_view name;
+  std::string_view line;
+  std::string_view problem;  // empty: accepted
+};
+constexpr Case kCases[] = {
+    {"Minimal", "--out d", ""},
+    {"Everything", "--size 3840x2160 --frames 2 --shells 10 --sparks 10000 --power 10 --life 1000 "
+                   "--blur 0 --air 0 --far 1 --seed 4294967295 --out d", ""},
+    {"Help", "--help", ""},
+    {"NoOut", "--frames 3", "--out DIR is required"},
+    {"UnknownOption", "--colour 3 --out d", "unknown option --colour"},
+    {"MissingValue", "--out", "--out needs a value"},
+    {"SizeWithoutX", "--size 1920 --out d", "--size wants WIDTHxHEIGHT, for example 1920x1080"},
+    {"SizeTooLarge", "--size 7681x100 --out d", "--size must lie within 4x1 and 7680x4320"},
+    {"SizeZeroHeight", "--size 100x0 --out d", "--size must lie within 4x1 and 7680x4320"},
+    {"SizeSigned", "--size +100x100 --out d", "--size wants WIDTHxHEIGHT, for example 1920x1080"},
+    {"FramesZero", "--frames 0 --out d", "--frames wants a number from 1 to 100000"},
+    {"ShellsEleven", "--shells 11 --out d", "--shells wants a number from 1 to 10"},
+    {"SparksFourBillion", "--sparks 4000000000 --out d", "--sparks wants a number from 1 to 10000"},
+    {"LifeZero", "--life 0 --out d", "--life wants a number from 50 to 1000"},
+    {"BlurTwo", "--blur 2 --out d", "--blur wants a number from 0 to 1"},
+    {"PowerText", "--power five --out d", "--power wants a number from 1 to 10"},
+    {"SeedTooLarge", "--seed 4294967296 --out d", "--seed wants a number from 0 to 4294967295"},
+    {"SeedNegative", "--seed -1 --out d", "--seed wants a number from 0 to 4294967295"},
+};
+
+class RenderOptionsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RenderOptionsTest, AcceptsOrNamesTheProblem) {
+  const Case& c = GetParam();
+  std::vector<std::string> words{"zarerodi-render"};
+  std::string word;
+  for (char ch : std::string(c.line) + " ") {
+    if (ch != ' ') word += ch;
+    else if (!word.empty()) words.push_back(std::move(word)), word.clear();
+  }
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  RenderOptions options;
+  EXPECT_EQ(ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), &options), c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderOptionsValues, AreStored) {
+  const char* argv[] = {"r", "--size", "3840x2160", "--far", "1", "--seed", "77", "--sparks", "9", "--out", "o"};
+  RenderOptions options;
+  ASSERT_EQ(ParseRenderOptions(11, argv, &options), "");
+  EXPECT_EQ(options.width, 3840);
+  EXPECT_EQ(options.height, 2160);
+  EXPECT_EQ(options.farView, 1u);
+  EXPECT_TRUE(options.seeded);
+  EXPECT_EQ(options.seed, 77u);
+  EXPECT_EQ(options.sparks, 9u);
+  EXPECT_EQ(options.outDir, "o");
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Runs the real zarerodi-render and reads the PNG files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunTool(const std::string& arguments) {
+  const std::string command = std::string(ZARERODI_RENDER_PATH) + " " + arguments + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+// A decoded PNG: size and the RGB bytes (filter bytes removed), or width 0 if malformed.
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+Picture Decode(const std::vector<uint8_t>& file) {
+  Picture picture;
+  const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 33 || !std::equal(signature, signature + 8, file.begin())) return picture;
+  std::vector<uint8_t> packed;
+  uint32_t width = 0, height = 0;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const uint32_t length = Word(file, at);
+    const std::string type(file.begin() + at + 4, file.begin() + at + 8);
+    if (at + 12 + length > file.size()) return picture;
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, file.data() + at + 4, length + 4));
+    if (crc != Word(file, at + 8 + length)) return picture;
+    if (type == "IHDR") {
+      width = Word(file, at + 8);
+      height = Word(file, at + 12);
+      if (file[at + 16] != 8 || file[at + 17] != 2) return picture;
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+    }
+    at += 12 + length;
+  }
+  std::vector<uint8_t> raw((width * 3 + 1) * static_cast<size_t>(height));
+  uLongf rawBytes = raw.size();
+  if (uncompress(raw.data(), &rawBytes, packed.data(), packed.size()) != Z_OK || rawBytes != raw.size()) {
+    return picture;
+  }
+  for (uint32_t row = 0; row < height; ++row) {
+    if (raw[row * (width * 3 + 1)] != 0) return picture;
+    const auto start = raw.begin() + row * (width * 3 + 1) + 1;
+    picture.rgb.insert(picture.rgb.end(), start, start + width * 3);
+  }
+  picture.width = width;
+  picture.height = height;
+  return picture;
+}
+
+class RenderToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("zarerodi-render-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(RenderToolTest, SmallRunWritesFrames) {
+  ASSERT_EQ(RunTool("--size 161x90 --frames 3 --seed 5 --out " + dir.string()), 0);
+  for (const char* name : {"frame-0001.png", "frame-0002.png", "frame-0003.png"}) {
+    SCOPED_TRACE(name);
+    const Picture picture = Decode(ReadFile(dir / name));
+    EXPECT_EQ(picture.width, 160u);  // the window shows whole groups of four columns
+    EXPECT_EQ(picture.height, 90u);
+    size_t lit = 0;
+    for (uint8_t b : picture.rgb) lit += b != 0;
+    EXPECT_GT(lit, 0u);  // the light at least
+  }
+  EXPECT_FALSE(fs::exists(dir / "frame-0004.png"));
+}
+
+TEST_F(RenderToolTest, SameSeedSameFiles) {
+  ASSERT_EQ(RunTool("--size 200x120 --frames 4 --far 1 --seed 99 --out " + (dir / "a").string()), 0);
+  ASSERT_EQ(RunTool("--size 200x120 --frames 4 --far 1 --seed 99 --out " + (dir / "b").string()), 0);
+  ASSERT_EQ(RunTool("--size 200x120 --frames 4 --far 1 --seed 98 --out " + (dir / "c").string()), 0);
+  const auto a = ReadFile(dir / "a" / "frame-0004.png");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, ReadFile(dir / "b" / "frame-0004.png"));
+  EXPECT_NE(a, ReadFile(dir / "c" / "frame-0004.png"));
+}
+
+TEST_F(RenderToolTest, UltraHdFrame) {
+  ASSERT_EQ(RunTool("--size 3840x2160 --frames 1 --sparks 2000 --seed 1 --out " + dir.string()), 0);
+  const Picture picture = Decode(ReadFile(dir / "frame-0001.png"));
+  EXPECT_EQ(picture.width, 3840u);
+  EXPECT_EQ(picture.height, 2160u);
+}
+
+struct BadCase {
+  const char* name;
+  const char* arguments;
+};
+constexpr BadCase kBadCases[] = {
+    {"UnknownOption", "--fast 1 --out x"},
+    {"NoOut", "--frames 2"},
+    {"BadSize", "--size 0x0 --out x"},
+    {"ValueMissing", "--out"},
+};
+
+class RenderToolBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(RenderToolBadTest, ExitsWithUsageCode) { EXPECT_EQ(RunTool(GetParam().arguments), 64); }
+
+INSTANTIATE_TEST_SUITE_P(Options, RenderToolBadTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
