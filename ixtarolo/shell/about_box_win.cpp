@@ -1,0 +1,101 @@
+#include <cstring>
+
+#include "common/dialog/dialog_template_win.h"
+#include "common/version/version.h"
+#include "ixtarolo/shell/about_texts.h"
+#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/dialog_layouts.h"
+
+const char makerSiteAddress[] = IXZ_MAKER_SITE;
+HBITMAP aboutBitmap;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+struct AboutParams {
+  HWND owner;
+  HICON icon;
+};
+
+void OpenWithShell(HWND box, const char* address) {
+  // The outcome is not looked at: without a browser the box simply stays as it is.
+  ShellExecuteA(box, nullptr, address, nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+// Reads the FileVersion of our own file and appends it to the box's title. Without such a
+// value, whether the version data is missing or lacks that entry, the title stays as built.
+void AppendVersionToBoxTitle(HWND box) {
+  DWORD unused = 0;
+  DWORD size = GetFileVersionInfoSizeA(ownPath, &unused);
+  if (size == 0) return;
+  void* data = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
+  if (data == nullptr) return;
+  char* value = nullptr;
+  UINT length = 0;
+  if (GetFileVersionInfoA(ownPath, 0, size, data) &&
+      VerQueryValueA(data, "\\\\StringFileInfo\\\\040904E4\\\\FileVersion",
+                     reinterpret_cast<void**>(&value), &length) &&
+      value != nullptr && length > 0) {
+    char version[kFieldSize] = {};
+    std::strncpy(version, value, length < kFieldSize ? length : kFieldSize - 1);
+    char title[kFieldSize] = {};
+    GetWindowTextA(box, title, kFieldSize);
+    AppendVersionToTitle(title, sizeof title, version);
+    SetWindowTextA(box, title);
+  }
+  GlobalFree(data);
+}
+
+void InitAboutBox(HWND box, const AboutParams& params) {
+  SendMessageA(box, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(params.icon));
+  aboutBitmap = PictureFromResource(IDR_ABOUT_PICTURE);
+  MakeHyperlink(box, kLinkId);
+  AppendVersionToBoxTitle(box);
+  RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+}  // namespace
+
+AddressOpener openAddress = OpenWithShell;
+
+INT_PTR ShowAboutBox(HWND owner, HICON icon) {
+  char linkLabel[64];
+  MakeLinkLabel(makerSiteAddress, linkLabel, sizeof linkLabel);
+  DialogItem link = AboutBoxTable[0];
+  link.text = linkLabel;
+  DialogTemplate dialog;
+  NewDialogTemplate(dialog, kAboutBoxBlockSize, kAboutBoxHeader);
+  AddDialogItem(dialog, link);
+  AddDialogItem(dialog, AboutBoxTable[1]);
+  AboutParams params{owner, icon};
+  RunModalTemplate(calcInstance, dialog, owner, AboutProc, reinterpret_cast<LPARAM>(&params));
+  return 0;
+}
+
+INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      InitAboutBox(window, *reinterpret_cast<const AboutParams*>(lParam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      SetBkColor(reinterpret_cast<HDC>(wParam), kBlack);
+      return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    case WM_PAINT:
+      PaintPicture(window, 88, 40, 607, 415);
+      return 0;
+    case WM_COMMAND:
+      if (wParam == kCloseButtonId) EndDialog(window, 0);
+      if (wParam == kLinkId) openAddress(window, makerSiteAddress);
+      return 0;
+    case WM_CLOSE:
+      EndDialog(window, 0);
+      return 0;
+    case WM_DESTROY:
+      if (aboutBitmap != nullptr) DeleteObject(aboutBitmap);
+      aboutBitmap = nullptr;
+      return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+#include "ixtarolo/shell/field_checks.h"
+
+#include <cstring>
+
+#include "ixtarolo/shell/dialog_layouts.h"
+
+namespace {
+
+struct DateFieldIds {
+  int day;
+  int month;
+  int year;
+};
+
+constexpr DateFieldIds kBirthFields{kBirthDayId, kBirthMonthId, kBirthYearId};
+constexpr DateFieldIds kIncorporationFields{kIncorporationDayId, kIncorporationMonthId,
+                                            kIncorporationYearId};
+
+constexpr CheckOutcome kValid{CheckStatus::Valid, 0, nullptr};
+
+CheckOutcome Refuse(int focusId, const char* message) {
+  return CheckOutcome{CheckStatus::Refused, focusId, message};
+}
+
+// Each part is tested as read and then kept in 16 bits, as a SYSTEMTIME holds it. A date
+// that does not exist goes to the day field, whichever part is wrong.
+CheckOutcome CheckDate(const DateParts& date, const DateFieldIds& ids,
+                       PlatformDateCheck platformAccepts, uint16_t* year, uint16_t* month,
+                       uint16_t* day) {
+  if (date.day == 0) return Refuse(ids.day, kMissingDateMessage);
+  if (date.month == 0) return Refuse(ids.month, kMissingDateMessage);
+  if (date.year == 0) return Refuse(ids.year, kMissingDateMessage);
+  *day = static_cast<uint16_t>(date.day);
+  *month = static_cast<uint16_t>(date.month);
+  *year = static_cast<uint16_t>(date.year);
+  bool accepted = platformAccepts(*year, *month, *day);
+  if (!accepted || !IsCalendarDate(*year, *month, *day)) return Refuse(ids.day, kWrongDateMessage);
+  return kValid;
+}
+
+}  // namespace
+
+CheckOutcome CheckPersonFields(PersonRequest& request, const DateParts& birth, int stateRow,
+                               int sexRow, PlatformDateCheck platformAccepts) {
+  if (request.paternalSurname[0] == '\0' && request.maternalSurname[0] == '\0')
+    return Refuse(kPaternalSurnameId, kNoSurnameMessage);
+  if (request.givenNames[0] == '\0') return Refuse(kGivenNamesId, kNoGivenNamesMessage);
+  CheckOutcome date = CheckDate(birth, kBirthFields, platformAccepts, &request.birthYear,
+                                &request.birthMonth, &request.birthDay);
+  if (date.status != CheckStatus::Valid) return date;
+  // A drop-down list always has a selection; a row outside the table gives no code
+  // rather than a read past its end.
+  const char* code = stateRow >= 0 && stateRow < kStateCount ? StateTable[stateRow].code : "";
+  std::strcpy(request.stateCode, code);
+  std::strcpy(request.sexLetter, sexRow == 0 ? SexTable[0].letter : SexTable[1].letter);
+  return kValid;
+}
+
+CheckOutcome CheckCompanyFields(CompanyRequest& request, const DateParts& incorporation,
+                                PlatformDateCheck platformAccepts) {
+  if (request.companyName[0] == '\0') return CheckOutcome{CheckStatus::NoCompany, 0, nullptr};
+  return CheckDate(incorporation, kIncorporationFields, platformAccepts,
+                   &request.incorporationYear, &request.incorporationMonth,
+                   &request.incorporationDay);
+}

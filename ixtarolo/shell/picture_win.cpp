@@ -1,0 +1,105 @@
+#include <olectl.h>
+
+#include "ixtarolo/shell/calculator_state_win.h"
+
+namespace {
+
+constexpr int kHimetricPerInch = 2540;
+
+}  // namespace
+
+HBITMAP PictureFromResource(int id) {
+  HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "IMAGE");
+  HGLOBAL loaded = resource != nullptr ? LoadResource(nullptr, resource) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  DWORD size = resource != nullptr ? SizeofResource(nullptr, resource) : 0;
+  if (bytes == nullptr || size == 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  return PictureFromMemory(bytes, size);
+}
+
+HBITMAP PictureFromMemory(const void* bytes, DWORD size) {
+  HRESULT initialised = CoInitialize(nullptr);
+  HBITMAP bitmap = nullptr;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  void* copy = block != nullptr ? GlobalLock(block) : nullptr;
+  if (copy != nullptr) {
+    CopyMemory(copy, bytes, size);
+    GlobalUnlock(block);
+    // The stream owns the block from here on and frees it when it is released.
+    IStream* stream = nullptr;
+    if (SUCCEEDED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+      IPicture* picture = nullptr;
+      if (SUCCEEDED(OleLoadPicture(stream, 0, TRUE, IID_IPicture,
+                                   reinterpret_cast<void**>(&picture)))) {
+        bitmap = BitmapFromPicture(picture);
+        picture->Release();
+      } else {
+        SetLastError(ERROR_INVALID_DATA);
+      }
+      stream->Release();
+    } else {
+      GlobalFree(block);
+    }
+  } else if (block != nullptr) {
+    GlobalFree(block);
+  }
+  if (SUCCEEDED(initialised)) CoUninitialize();
+  return bitmap;
+}
+
+HBITMAP BitmapFromPicture(IPicture* picture) {
+  if (picture == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  if (memory == nullptr) {
+    ReleaseDC(nullptr, screen);
+    return nullptr;
+  }
+  OLE_XSIZE_HIMETRIC himetricWidth = 0;
+  OLE_YSIZE_HIMETRIC himetricHeight = 0;
+  picture->get_Width(&himetricWidth);
+  picture->get_Height(&himetricHeight);
+  int width = MulDiv(himetricWidth, GetDeviceCaps(screen, LOGPIXELSX), kHimetricPerInch);
+  int height = MulDiv(himetricHeight, GetDeviceCaps(screen, LOGPIXELSY), kHimetricPerInch);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = bitmap != nullptr ? SelectObject(memory, bitmap) : nullptr;
+  if (previous == nullptr) {
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    DeleteDC(memory);
+    return nullptr;
+  }
+  // HIMETRIC grows upwards: start at the bottom edge with a negative height.
+  HRESULT rendered = picture->Render(memory, 0, 0, width, height, 0, himetricHeight,
+                                     himetricWidth, -himetricHeight, nullptr);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  if (FAILED(rendered)) {
+    DeleteObject(bitmap);
+    SetLastError(static_cast<DWORD>(rendered));
+    return nullptr;
+  }
+  return bitmap;
+}
+
+void PaintPicture(HWND window, int x, int y, int width, int height) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  BITMAP size{};
+  if (aboutBitmap != nullptr && GetObjectA(aboutBitmap, sizeof size, &size) != 0) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ previous = SelectObject(memory, aboutBitmap);
+    // Only the bitmap's own pixels: the area asked for may be larger than the picture.
+    BitBlt(dc, x, y, width < size.bmWidth ? width : size.bmWidth,
+           height < size.bmHeight ? height : size.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+  }
+  EndPaint(window, &paint);
+}
