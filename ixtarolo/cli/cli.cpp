@@ -1,0 +1,167 @@
+#include "ixtarolo/cli/cli.h"
+
+#include "ixtarolo/cli/batch.h"
+#include "ixtarolo/cli/explain.h"
+#include "ixtarolo/cli/open_file.h"
+#include "ixtarolo/cli/options.h"
+#include "ixtarolo/cli/requests.h"
+#include "ixtarolo/cli/validate.h"
+#include "ixtarolo/engine/identifiers.h"
+
+namespace {
+
+constexpr int kExitInvalidKey = 1;
+
+constexpr char kHelp[] =
+    "ixtarolo-cli: Mexican RFC and CURP keys from names and dates.\n"
+    "\n"
+    "  ixtarolo-cli person [--paternal P] [--maternal M] --given G --birth YYYY-MM-DD\n"
+    "                      --sex H|M --state XX\n"
+    "      prints the person's RFC and CURP. One surname may be left out or empty, not both.\n"
+    "  ixtarolo-cli company --name N --founded YYYY-MM-DD\n"
+    "      prints the legal entity's RFC, with the leading hyphen that keeps it 13 characters.\n"
+    "  ixtarolo-cli explain (the options of person, or of company)\n"
+    "      shows how every character of the keys was obtained.\n"
+    "  ixtarolo-cli validate KEY...\n"
+    "      checks length, alphabet, date and check character of each RFC (13 characters for a\n"
+    "      person; 12 for a legal entity, or 13 with the leading hyphen) or CURP (18).\n"
+    "  ixtarolo-cli batch [FILE|-] [--encoding utf-8|cp1252]\n"
+    "      reads CSV (RFC 4180) with a header row naming the columns\n"
+    "      kind,paternal,maternal,given,company,date,sex,state (any order, any case; other\n"
+    "      columns are kept). kind is person or company; a person needs given, date, sex and a\n"
+    "      surname, a legal entity company and date. Writes every row as read, in order, with\n"
+    "      the columns rfc, curp and error added. Rows are numbered as in a spreadsheet: the\n"
+    "      header is row 1. Reads standard input when FILE is - or missing. The output has the\n"
+    "      encoding of the input (UTF-8 unless --encoding cp1252) and CRLF line ends.\n"
+    "\n"
+    "Values: dates are YYYY-MM-DD on the Windows calendar (years 1601 to 30827, the day must\n"
+    "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
+    "  AS BC BS CC CS CH CL CM DF DG GT GR HG JC MC MN MS NE (born abroad) NT NL OC PL QT QR\n"
+    "  SP SL SR TC TS TL VZ YN ZS\n"
+    "Names may hold any character of Windows-1252; longer names than 259 bytes are cut to\n"
+    "259, as the calculator's fields hold them. Command-line values are Unicode text.\n"
+    "\n"
+    "Exit codes: 0 every key computed (validate: every key valid); 1 validate found an\n"
+    "invalid key; 2 some input had errors (each named in the error column, or on standard\n"
+    "error); 64 the command line itself is wrong (unknown command or option, a missing\n"
+    "value, a file that cannot be opened).\n";
+
+void PrintProblems(const std::vector<FieldProblem>& problems, const char* const* optionNames,
+                   std::FILE* err) {
+  for (const FieldProblem& problem : problems) {
+    std::fprintf(err, "ixtarolo-cli: %s %s\n", optionNames[static_cast<int>(problem.field)],
+                 problem.message.c_str());
+  }
+}
+
+// The option that supplies each input field, for messages about the command line.
+constexpr const char* kPersonOptionNames[] = {"", "--paternal", "--maternal", "--given",
+                                              "", "--birth",    "--sex",      "--state"};
+constexpr const char* kCompanyOptionNames[] = {"", "", "", "", "--name", "--founded", "", ""};
+
+int RunKeyCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+  std::vector<FieldProblem> problems;
+  char key[kFieldSize];
+  if (options.company) {
+    CompanyRequest request;
+    if (!FillCompanyRequest({options.name, options.founded}, TextEncoding::Utf8, request,
+                            problems)) {
+      PrintProblems(problems, kCompanyOptionNames, err);
+      return kExitSomeRowsFailed;
+    }
+    if (options.command == Command::Explain) {
+      std::fputs(ExplainCompany(request).c_str(), out);
+    } else {
+      ComputeCompanyRfc(request, key);
+      std::fprintf(out, "RFC %s\n", key);
+    }
+    return kExitAllComputed;
+  }
+  PersonRequest request;
+  const PersonInput input{options.paternal, options.maternal, options.given,
+                          options.birth,    options.sex,      options.state};
+  if (!FillPersonRequest(input, TextEncoding::Utf8, request, problems)) {
+    PrintProblems(problems, kPersonOptionNames, err);
+    return kExitSomeRowsFailed;
+  }
+  if (options.command == Command::Explain) {
+    std::fputs(ExplainPerson(request).c_str(), out);
+    return kExitAllComputed;
+  }
+  ComputePersonRfc(request, key);
+  std::fprintf(out, "RFC %s\n", key);
+  ComputeCurp(request, key);
+  std::fprintf(out, "CURP %s\n", key);
+  return kExitAllComputed;
+}
+
+int RunValidate(const CliOptions& options, std::FILE* out) {
+  int status = kExitAllComputed;
+  for (const std::string& key : options.keys) {
+    std::string bytes;
+    KeyVerdict verdict{KeyType::Unknown, {}};
+    const ConversionResult converted = ToCp1252(key, TextEncoding::Utf8, bytes);
+    if (converted.error != ConversionError::None) {
+      verdict.problems.push_back(ConversionErrorText(converted.error));
+    } else {
+      verdict = ValidateKey(bytes);
+    }
+    if (verdict.problems.empty()) {
+      std::fprintf(out, "%s: valid %s\n", key.c_str(), KeyTypeText(verdict.type));
+      continue;
+    }
+    status = kExitInvalidKey;
+    std::fprintf(out, "%s: invalid %s", key.c_str(), KeyTypeText(verdict.type));
+    const char* separator = ": ";
+    for (const std::string& problem : verdict.problems) {
+      std::fprintf(out, "%s%s", separator, problem.c_str());
+      separator = "; ";
+    }
+    std::fputc('\n', out);
+  }
+  return status;
+}
+
+size_t ReadFile(void* context, char* buffer, size_t size) {
+  return std::fread(buffer, 1, size, static_cast<std::FILE*>(context));
+}
+
+int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+  std::FILE* file = in;
+  if (options.file != "-") {
+    file = OpenInputFile(options.file);
+    if (file == nullptr) {
+      std::fprintf(err, "ixtarolo-cli batch: cannot open %s\n", options.file.c_str());
+      return kExitUsage;
+    }
+  }
+  CsvInput input = MakeCsvInput(ReadFile, file);
+  const int status = RunBatch(input, options.encoding, out, err);
+  if (file != in) std::fclose(file);
+  return status;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err) {
+  CliOptions options;
+  const ParseResult parsed = ParseCliOptions(args, options);
+  if (!parsed.ok) {
+    std::fprintf(err, "ixtarolo-cli: %s\nTry ixtarolo-cli --help.\n", parsed.message.c_str());
+    return kExitUsage;
+  }
+  switch (options.command) {
+    case Command::Help:
+      std::fputs(kHelp, out);
+      return kExitAllComputed;
+    case Command::Person:
+    case Command::Company:
+    case Command::Explain:
+      return RunKeyCommand(options, out, err);
+    case Command::Validate:
+      return RunValidate(options, out);
+    case Command::Batch:
+      return RunBatchCommand(options, in, out, err);
+  }
+  return kExitUsage;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// Shows how every character of a key was obtained, for people whose key differs from the one
+// an office gave them. Typed names are shown in UTF-8.
+#include <string>
+
+#include "ixtarolo/engine/identifiers.h"
+
+std::string ExplainPerson(const PersonRequest& request);
+std::string ExplainCompany(const CompanyRequest& request);

@@ -1,0 +1,27 @@
+#pragma once
+
+// The command line of ixtarolo-cli, parsed into a plain record.
+#include <string>
+#include <vector>
+
+#include "ixtarolo/cli/encoding.h"
+
+enum class Command { Help, Person, Company, Batch, Validate, Explain };
+
+struct CliOptions {
+  Command command = Command::Help;
+  std::string paternal, maternal, given, birth, sex, state;  // person
+  std::string name, founded;                                 // legal entity
+  bool company = false;  // explain: a legal entity's key rather than a person's
+  std::string file = "-";
+  TextEncoding encoding = TextEncoding::Utf8;
+  std::vector<std::string> keys;
+};
+
+struct ParseResult {
+  bool ok;
+  std::string message;  // what is wrong with the command line
+};
+
+// args without the program name, in UTF-8.
+ParseResult ParseCliOptions(const std::vector<std::string>& args, CliOptions& options);
