@@ -1,0 +1,339 @@
+#!/usr/bin/env bash
+# Install scenarios for the release folder, run by ctest inside tools/with-wine.sh (a fresh
+# prefix and display per scenario).
+#   install-tests.sh SCENARIO RELEASE_DIR PROBE_EXE
+# Expected places and values are those Windows uses for a per-user or per-machine program:
+# %LOCALAPPDATA%\Programs, Program Files, System32 for screen savers, the Start menu Programs
+# folders, the Uninstall keys of HKCU and HKLM, and HKCU\Control Panel\Desktop SCRNSAVE.EXE.
+set -uo pipefail
+
+scenario=$1
+release_dir=$2
+probe=$3
+
+name=Ixtarolo
+version=1.2012.4.2
+publisher="Talleres Ixtarolo"
+setup="$release_dir/ixtarolo-$version-setup.exe"
+zip="$release_dir/ixtarolo-$version-win32.zip"
+programs=(ixtarolo.exe zarerodi.scr ixtarolo-cli.exe)
+uninstall_key_cu="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
+uninstall_key_lm="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
+desktop_key='HKCU\Control Panel\Desktop'
+settings_key='HKCU\Software\Microsoft\Screensavers\Solavintra Vuzivivi'
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+expect_eq() { # what actual expected
+  if [ "$2" == "$3" ]; then pass "$1 = '$3'"; else fail "$1 is '$2', expected '$3'"; fi
+}
+finish() {
+  if [ "$failures" -ne 0 ]; then echo "$scenario: $failures failure(s)"; exit 1; fi
+  echo "$scenario: passed"
+  exit 0
+}
+
+# Runs a Windows program with a time limit; prints its output without carriage returns.
+win() { timeout 60 wine "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+win_env() { win cmd /c echo "%$1%"; }
+unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+
+# Prints "TYPE<tab>DATA" of a registry value; fails when the value does not exist.
+reg_get() {
+  local key=$1 value=$2 line
+  line=$(win reg query "$key" /v "$value") || return 1
+  line=$(printf '%s\n' "$line" | grep -F -m1 "    $value    ") || return 1
+  line=${line#    "$value"    }
+  printf '%s\t%s\n' "${line%%    *}" "${line#*    }"
+}
+reg_data() { local typed; typed=$(reg_get "$1" "$2") || return 1; printf '%s\n' "${typed#*$'\t'}"; }
+key_exists() { win reg query "$1" >/dev/null; }
+expect_value() { # key value expected-data
+  local data
+  if data=$(reg_data "$1" "$2"); then expect_eq "$1\\$2" "$data" "$3"; else fail "$1\\$2 is missing"; fi
+}
+expect_no_value() {
+  if reg_get "$1" "$2" >/dev/null; then fail "$1\\$2 is still there: $(reg_data "$1" "$2")"; else pass "no $1\\$2"; fi
+}
+expect_no_key() {
+  if key_exists "$1"; then fail "key $1 is still there"; else pass "no key $1"; fi
+}
+
+# A silent setup or uninstall; the uninstaller copies itself to %TEMP% as Un.exe and returns at
+# once, so wait for that copy too.
+run_setup() {
+  local status
+  win "$setup" "$@"; status=$?
+  expect_eq "exit code of setup $*" "$status" 0
+}
+run_uninstall() { # key [switches]
+  local key=$1 command status; shift
+  if ! command=$(reg_data "$key" QuietUninstallString); then fail "no QuietUninstallString"; return; fi
+  local exe=${command%\" /S}; exe=${exe#\"}
+  win "$exe" /S "$@"; status=$?
+  expect_eq "exit code of uninstall $*" "$status" 0
+  win "$probe" gone 60 un.exe uninstall.exe || fail "the uninstaller did not end within 60 s"
+}
+
+seed_settings() {
+  local value
+  for value in Blur:0 Air:1 Far:1 Life:100 Shells:7 Sparks:1234 Power:9; do
+    win reg add "$settings_key" /v "${value%%:*}" /t REG_DWORD /d "${value#*:}" /f >/dev/null ||
+      fail "could not seed setting $value"
+  done
+}
+settings_snapshot() { win reg query "$settings_key" | sort; }
+
+# Another screen saver, as if the user had chosen it before.
+seed_other_saver() {
+  local sysdir
+  sysdir=$(unix_path 'C:\windows\system32')
+  cp "$release_dir/zarerodi.scr" "$sysdir/other.scr"
+  win reg add "$desktop_key" /v SCRNSAVE.EXE /t REG_SZ /d 'C:\windows\system32\other.scr' /f >/dev/null
+  win reg add "$desktop_key" /v ScreenSaveActive /t REG_SZ /d 0 /f >/dev/null
+}
+
+# Folders as Windows names them for this user and for all users.
+user_dir() { printf '%s\\Programs\\%s' "$(win_env LOCALAPPDATA)" "$name"; }
+machine_dir() { printf '%s\\%s' "$(win_env ProgramFiles)" "$name"; }
+user_start_menu() { printf '%s\\Microsoft\\Windows\\Start Menu\\Programs' "$(win_env APPDATA)"; }
+machine_start_menu() { printf '%s\\Microsoft\\Windows\\Start Menu\\Programs' "$(win_env ProgramData)"; }
+
+expect_same_file() { # release-name windows-path
+  local path; path=$(unix_path "$2")
+  if [ ! -f "$path" ]; then fail "$2 is missing"
+  elif cmp -s "$release_dir/$1" "$path"; then pass "$2 is the released $1"
+  else fail "$2 differs from the released $1"; fi
+}
+expect_file() { if [ -f "$(unix_path "$1")" ]; then pass "$1 exists"; else fail "$1 is missing"; fi; }
+expect_no_file() { if [ -e "$(unix_path "$1")" ]; then fail "$1 is still there"; else pass "no $1"; fi; }
+
+# The uninstall entry "Apps and features" shows.
+expect_uninstall_entry() { # key folder
+  local key=$1 dir=$2 size_kib typed
+  expect_value "$key" DisplayName "$name and Solavintra Vuzivivi"
+  expect_value "$key" DisplayVersion "$version"
+  expect_value "$key" Publisher "$publisher"
+  expect_value "$key" DisplayIcon "$dir\\ixtarolo.exe,0"
+  expect_value "$key" UninstallString "\"$dir\\uninstall.exe\""
+  expect_value "$key" QuietUninstallString "\"$dir\\uninstall.exe\" /S"
+  expect_value "$key" InstallLocation "$dir"
+  expect_file "$dir\\uninstall.exe"
+  if typed=$(reg_get "$key" EstimatedSize); then
+    expect_eq "EstimatedSize type" "${typed%%$'\t'*}" REG_DWORD
+    size_kib=$(( $(cd "$release_dir" && cat "${programs[@]}" | wc -c) / 1024 ))
+    # At least the programs themselves, with the uninstaller on top; reg prints it in hex.
+    local estimated=$(( ${typed#*$'\t'} ))
+    if (( estimated >= size_kib && estimated < size_kib + 1024 )); then
+      pass "EstimatedSize $estimated KiB for $size_kib KiB of programs"
+    else fail "EstimatedSize $estimated KiB for $size_kib KiB of programs"; fi
+  else fail "$key\\EstimatedSize is missing"; fi
+}
+
+# Starts a program, waits for each window title in turn, reads and closes it, and waits for
+# the program to end by itself. Prints what the windows showed.
+run_program() { # exe args... -- title...
+  local args=() titles=() pid status
+  while [ "$1" != "--" ]; do args+=("$1"); shift; done; shift
+  titles=("$@")
+  wine "${args[@]}" >/dev/null 2>&1 & pid=$!
+  for title in "${titles[@]}"; do
+    if ! win "$probe" window 30 "$title" close; then
+      fail "${args[*]}: no window '$title' within 30 s"
+      kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return 1
+    fi
+  done
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "${args[*]}: still running 10 s after its windows were closed"
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; return 1
+  fi
+  wait "$pid"; status=$?
+  echo "exit=$status"
+}
+
+# The installed programs start, show their windows and end when those are closed.
+expect_programs_run() { # folder-of-calculator saver-path
+  local dir=$1 saver=$2 shown
+  if shown=$(run_program "$dir\\ixtarolo.exe" -- "Acerca de Ixtarolo" "Ixtarolo"); then
+    case $shown in
+      *"Acerca de Ixtarolo Version: 1,2012,04,02"*exit=0) pass "the calculator starts, shows its About box and ends";;
+      *) fail "the calculator showed: $shown";;
+    esac
+  fi
+  if shown=$(run_program "$saver" /x -- "Solavintra ZareRodi Usage"); then
+    case $shown in
+      *SYNTAX:*exit=0) pass "the saver starts and shows its usage box";;
+      *) fail "the saver /x showed: $shown";;
+    esac
+  fi
+  local help status
+  help=$(win "$dir\\ixtarolo-cli.exe" --help); status=$?
+  expect_eq "exit code of ixtarolo-cli --help" "$status" 0
+  if [ -n "$help" ]; then pass "ixtarolo-cli --help prints its usage"; else fail "ixtarolo-cli --help printed nothing"; fi
+}
+
+# Nothing of the programs is left in either place, only what the user asked to keep.
+expect_removed() { # folder start-menu uninstall-key
+  local program
+  for program in "${programs[@]}" uninstall.exe; do expect_no_file "$1\\$program"; done
+  if [ -d "$(unix_path "$1")" ]; then fail "folder $1 is still there"; else pass "no folder $1"; fi
+  expect_no_file "$2\\$name.lnk"
+  expect_no_key "$3"
+  expect_no_file 'C:\windows\system32\zarerodi.scr'
+}
+
+# ---------------------------------------------------------------- scenarios
+
+scenario_release_contents() {
+  local listed extracted
+  listed=$(cd "$release_dir" && ls | sort | tr '\n' ' ')
+  expect_eq "release folder" "$listed" \
+    "SHA256SUMS ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  if (cd "$release_dir" && sha256sum --quiet -c SHA256SUMS); then pass "SHA256SUMS matches"; else fail "SHA256SUMS does not match"; fi
+  expect_eq "files summed" "$(cut -c67- "$release_dir/SHA256SUMS" | sort | tr '\n' ' ')" \
+    "ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  extracted=$(mktemp -d)
+  (cd "$extracted" && cmake -E tar xf "$zip") || fail "the ZIP does not extract"
+  expect_eq "ZIP contents" "$(cd "$extracted" && ls | sort | tr '\n' ' ')" "ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  for program in "${programs[@]}"; do
+    if cmp -s "$extracted/$program" "$release_dir/$program"; then pass "ZIP holds the released $program"
+    else fail "ZIP's $program differs"; fi
+  done
+  rm -rf "$extracted"
+  finish
+}
+
+scenario_per_user() {
+  local dir menu program
+  dir=$(user_dir); menu=$(user_start_menu)
+  run_setup /S /ACTIVATE
+  for program in "${programs[@]}"; do expect_same_file "$program" "$dir\\$program"; done
+  expect_file "$menu\\$name.lnk"
+  expect_uninstall_entry "$uninstall_key_cu" "$dir"
+  expect_no_key "$uninstall_key_lm"
+  expect_no_file "$(machine_dir)\\ixtarolo.exe"
+  expect_no_file 'C:\windows\system32\zarerodi.scr'
+  expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
+  expect_value "$desktop_key" ScreenSaveActive 1
+  expect_programs_run "$dir" "$(reg_data "$desktop_key" SCRNSAVE.EXE)"
+  finish
+}
+
+scenario_all_users() {
+  local dir menu
+  dir=$(machine_dir); menu=$(machine_start_menu)
+  run_setup /S /ALLUSERS /ACTIVATE
+  expect_same_file ixtarolo.exe "$dir\\ixtarolo.exe"
+  expect_same_file ixtarolo-cli.exe "$dir\\ixtarolo-cli.exe"
+  expect_same_file zarerodi.scr 'C:\windows\system32\zarerodi.scr'
+  expect_file "$menu\\$name.lnk"
+  expect_no_file "$(user_start_menu)\\$name.lnk"
+  expect_uninstall_entry "$uninstall_key_lm" "$dir"
+  expect_no_key "$uninstall_key_cu"
+  expect_value "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\zarerodi.scr'
+  expect_programs_run "$dir" 'C:\windows\system32\zarerodi.scr'
+  run_uninstall "$uninstall_key_lm"
+  expect_removed "$dir" "$menu" "$uninstall_key_lm"
+  expect_no_value "$desktop_key" SCRNSAVE.EXE
+  finish
+}
+
+# Installing over an installation replaces the programs and keeps the user's saver settings
+# and the saver the first installation replaced.
+scenario_upgrade() {
+  local dir before
+  dir=$(user_dir)
+  seed_other_saver
+  run_setup /S /ACTIVATE
+  seed_settings
+  before=$(settings_snapshot)
+  echo "stale" >"$(unix_path "$dir\\ixtarolo.exe")"
+  run_setup /S /ACTIVATE
+  expect_same_file ixtarolo.exe "$dir\\ixtarolo.exe"
+  expect_eq "saver settings after the upgrade" "$(settings_snapshot)" "$before"
+  expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
+  expect_uninstall_entry "$uninstall_key_cu" "$dir"
+  run_setup /S
+  expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
+  run_uninstall "$uninstall_key_cu"
+  expect_value "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
+  expect_value "$desktop_key" ScreenSaveActive 0
+  expect_eq "saver settings after the uninstall" "$(settings_snapshot)" "$before"
+  finish
+}
+
+scenario_keeps_settings() {
+  local dir before
+  dir=$(user_dir)
+  run_setup /S /ACTIVATE
+  seed_settings
+  before=$(settings_snapshot)
+  run_uninstall "$uninstall_key_cu"
+  expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
+  expect_no_value "$desktop_key" SCRNSAVE.EXE
+  expect_eq "saver settings" "$(settings_snapshot)" "$before"
+  finish
+}
+
+scenario_removes_settings_when_asked() {
+  local dir
+  dir=$(user_dir)
+  run_setup /S
+  seed_settings
+  run_uninstall "$uninstall_key_cu" /REMOVESETTINGS
+  expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
+  expect_no_key "$settings_key"
+  finish
+}
+
+scenario_restores_previous_saver() {
+  seed_other_saver
+  run_setup /S /ACTIVATE
+  expect_value "$desktop_key" SCRNSAVE.EXE "$(user_dir)\\zarerodi.scr"
+  expect_value "$desktop_key" ScreenSaveActive 1
+  run_uninstall "$uninstall_key_cu"
+  expect_value "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
+  expect_value "$desktop_key" ScreenSaveActive 0
+  finish
+}
+
+# The user chose another saver after installing: the uninstaller leaves that choice alone.
+scenario_leaves_other_saver() {
+  run_setup /S /ACTIVATE
+  seed_other_saver
+  run_uninstall "$uninstall_key_cu"
+  expect_value "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
+  expect_value "$desktop_key" ScreenSaveActive 0
+  finish
+}
+
+# The setup speaks the system's language: Spanish for every Spanish locale, English otherwise.
+# Expected window titles are those of NSIS's own English and Spanish texts.
+scenario_language() {
+  local cases=(
+    # locale        window title                          a text of the options page        uninstall entry name
+    "es_MX.UTF-8|Instalación de $name $version|Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
+    "es_ES.UTF-8|Instalación de $name $version|Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
+    "en_US.UTF-8|$name $version Setup|Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
+    "fr_FR.UTF-8|$name $version Setup|Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
+  )
+  local entry locale title text display shown pid
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r locale title text display <<<"$entry"
+    LC_ALL=$locale wine "$setup" >/dev/null 2>&1 & pid=$!
+    shown=$(win "$probe" window 30 "" close) || fail "$locale: no setup window"
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pid" 2>/dev/null && fail "$locale: setup did not end when its window was closed"
+    wait "$pid" 2>/dev/null
+    expect_eq "$locale: title" "$(head -n1 <<<"$shown")" "$title"
+    if grep -qxF -- "$text" <<<"$shown"; then pass "$locale: shows '$text'"; else fail "$locale: no '$text' in: $shown"; fi
+    LC_ALL=$locale win "$setup" /S || fail "$locale: silent setup failed"
+    expect_value "$uninstall_key_cu" DisplayName "$display"
+    LC_ALL=$locale run_uninstall "$uninstall_key_cu"
+  done
+  finish
+}
+
+"scenario_$scenario"
