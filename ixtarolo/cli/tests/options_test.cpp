@@ -1,0 +1,99 @@
+#include "ixtarolo/cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "test_name.h"
+
+namespace {
+
+struct Case {
+  std::string_view name;
+  std::initializer_list<const char*> args;
+  bool ok;
+  Command command;
+  std::string_view messagePart;  // for failures: a part of the message
+};
+
+const Case kCases[] = {
+    {"Person", {"person", "--paternal", "P", "--given", "G", "--birth", "1985-07-14", "--sex", "H",
+                "--state", "JC"}, true, Command::Person, ""},
+    {"PersonEqualsForm", {"person", "--maternal=M", "--given=G", "--birth=1985-07-14", "--sex=H",
+                          "--state=JC"}, true, Command::Person, ""},
+    {"PersonMissingState", {"person", "--given", "G", "--birth", "1985-07-14", "--sex", "H"},
+     false, Command::Person, "--state is missing"},
+    {"PersonWithCompanyOption", {"person", "--name", "X", "--given", "G", "--birth", "1985-07-14",
+                                 "--sex", "H", "--state", "JC"}, false, Command::Person,
+     "does not take --name"},
+    {"OptionWithoutValue", {"person", "--given"}, false, Command::Person, "--given needs a value"},
+    {"OptionTwice", {"company", "--name", "A", "--name", "B", "--founded", "2000-01-01"}, false,
+     Command::Company, "--name is given twice"},
+    {"UnknownOption", {"company", "--nombre", "A"}, false, Command::Company, "unknown option"},
+    {"Company", {"company", "--name", "Acme", "--founded", "1999-12-31"}, true, Command::Company,
+     ""},
+    {"CompanyWithPersonOption", {"company", "--name", "Acme", "--founded", "1999-12-31", "--sex",
+                                 "H"}, false, Command::Company, "only --name and --founded"},
+    {"ExplainCompany", {"explain", "--name", "Acme", "--founded", "1999-12-31"}, true,
+     Command::Explain, ""},
+    {"ExplainMixed", {"explain", "--name", "Acme", "--founded", "1999-12-31", "--given", "G"},
+     false, Command::Explain, "only --name and --founded"},
+    {"BatchStdin", {"batch"}, true, Command::Batch, ""},
+    {"BatchFileAndEncoding", {"batch", "people.csv", "--encoding", "cp1252"}, true,
+     Command::Batch, ""},
+    {"BatchBadEncoding", {"batch", "--encoding", "latin9"}, false, Command::Batch,
+     "--encoding is utf-8 or cp1252"},
+    {"BatchTwoFiles", {"batch", "a.csv", "b.csv"}, false, Command::Batch, "one too many"},
+    {"ValidateKeys", {"validate", "PELJ8507142A5", "X"}, true, Command::Validate, ""},
+    {"ValidateNothing", {"validate"}, false, Command::Validate, "at least one key"},
+    {"HelpAnywhere", {"person", "--help"}, true, Command::Help, ""},
+    {"HelpCommand", {"help"}, true, Command::Help, ""},
+    {"NoCommand", {}, false, Command::Help, "no command"},
+    {"UnknownCommand", {"persona"}, false, Command::Help, "unknown command"},
+};
+
+class ParseCliOptionsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ParseCliOptionsTest, Parses) {
+  const Case& c = GetParam();
+  const std::vector<std::string> args(c.args.begin(), c.args.end());
+  CliOptions options;
+  const ParseResult result = ParseCliOptions(args, options);
+  EXPECT_EQ(result.ok, c.ok) << result.message;
+  if (c.ok) {
+    EXPECT_EQ(options.command, c.command);
+  } else {
+    EXPECT_NE(result.message.find(c.messagePart), std::string::npos) << result.message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ParseCliOptionsTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST(ParseCliOptionsTest, ValuesLandInTheirFields) {
+  const std::vector<std::string> args = {"person",  "--paternal", "",      "--maternal=L\xC3\xB3pez",
+                                         "--given", "Juan",       "--birth", "1985-07-14",
+                                         "--sex",   "h",          "--state", "jc"};
+  CliOptions options;
+  ASSERT_TRUE(ParseCliOptions(args, options).ok);
+  EXPECT_EQ(options.paternal, "");
+  EXPECT_EQ(options.maternal, "L\xC3\xB3pez");
+  EXPECT_EQ(options.given, "Juan");
+  EXPECT_EQ(options.birth, "1985-07-14");
+  EXPECT_EQ(options.sex, "h");
+  EXPECT_EQ(options.state, "jc");
+  EXPECT_FALSE(options.company);
+}
+
+TEST(ParseCliOptionsTest, BatchFileAndEncoding) {
+  const std::vector<std::string> args = {"batch", "--encoding=cp1252", "people.csv"};
+  CliOptions options;
+  ASSERT_TRUE(ParseCliOptions(args, options).ok);
+  EXPECT_EQ(options.file, "people.csv");
+  EXPECT_EQ(options.encoding, TextEncoding::Cp1252);
+}
+
+}  // namespace
