@@ -36,7 +36,6 @@ ManifestDPIAware true
 !include FileFunc.nsh
 !include nsDialogs.nsh
 !include x64.nsh
-!include Sections.nsh
 
 Name "${CALCULATOR_NAME} ${VERSION}"
 OutFile "${IXZ_OUTFILE}"
@@ -57,6 +56,8 @@ Var SaverPath       ; where the saver file is, as the system should run it
 Var ModeMine
 Var ModeAll
 Var ActivateBox
+Var RemoveSettings  ; 1: the user asked to delete the saver's settings too
+Var RemoveSettingsBox
 
 !define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
 !define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
@@ -68,10 +69,9 @@ Page custom OptionsPageShow OptionsPageLeave
 !define MUI_FINISHPAGE_RUN_TEXT "$(RunCalculator)"
 !insertmacro MUI_PAGE_FINISH
 
-!insertmacro MUI_UNPAGE_CONFIRM
-!define MUI_COMPONENTSPAGE_NODESC
-!insertmacro MUI_UNPAGE_COMPONENTS
+UninstPage custom un.RemovePageShow un.RemovePageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
 
 ; The first language is the one for systems in neither language.
 !insertmacro MUI_LANGUAGE "English"
@@ -97,10 +97,14 @@ LangString NeedsAdmin ${LANG_ENGLISH} "Installing for all users needs administra
 LangString NeedsAdmin ${LANG_SPANISH} "Para instalar para todos los usuarios hacen falta derechos de administrador. Vuelva a iniciar la instalación con $\"Ejecutar como administrador$\"."
 LangString UnNeedsAdmin ${LANG_ENGLISH} "This installation is for all users: removing it needs administrator rights."
 LangString UnNeedsAdmin ${LANG_SPANISH} "Esta instalación es para todos los usuarios: para quitarla hacen falta derechos de administrador."
-LangString UnProgram ${LANG_ENGLISH} "Programs, Start menu entry and uninstall entry"
-LangString UnProgram ${LANG_SPANISH} "Programas, entrada del menú Inicio y de desinstalación"
-LangString UnSettings ${LANG_ENGLISH} "My ${SAVER_NAME} settings"
-LangString UnSettings ${LANG_SPANISH} "Mi configuración de ${SAVER_NAME}"
+LangString RemoveTitle ${LANG_ENGLISH} "Uninstall ${CALCULATOR_NAME}"
+LangString RemoveTitle ${LANG_SPANISH} "Desinstalar ${CALCULATOR_NAME}"
+LangString RemoveSubtitle ${LANG_ENGLISH} "Remove ${CALCULATOR_NAME} and ${SAVER_NAME} from this computer."
+LangString RemoveSubtitle ${LANG_SPANISH} "Quitar ${CALCULATOR_NAME} y ${SAVER_NAME} de este equipo."
+LangString RemoveFolder ${LANG_ENGLISH} "The programs will be removed from this folder:"
+LangString RemoveFolder ${LANG_SPANISH} "Los programas se quitarán de esta carpeta:"
+LangString RemoveSettings ${LANG_ENGLISH} "Also &delete my ${SAVER_NAME} settings"
+LangString RemoveSettings ${LANG_SPANISH} "&Borrar también mi configuración de ${SAVER_NAME}"
 
 ; ---------------------------------------------------------------- shared helpers
 
@@ -277,8 +281,12 @@ Function ActivateSaver
     ${If} $1 != ""
       WriteRegStr SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaver" $1
     ${EndIf}
+    DeleteRegValue SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive"
+    ClearErrors
     ReadRegStr $2 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
-    WriteRegStr SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive" $2
+    ${IfNot} ${Errors}
+      WriteRegStr SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive" $2
+    ${EndIf}
   ${EndIf}
   ; The short form has no blanks, so it is run correctly however the system quotes it.
   GetFullPathName /SHORT $2 $SaverPath
@@ -358,8 +366,35 @@ Function un.RestoreSaver
   ${EndIf}
 FunctionEnd
 
-Section "un.$(UnProgram)"
-  SectionIn RO
+Function un.RemovePageShow
+  !insertmacro MUI_HEADER_TEXT "$(RemoveTitle)" "$(RemoveSubtitle)"
+  nsDialogs::Create 1018
+  Pop $R0
+  ${NSD_CreateLabel} 0 0 100% 12u "$(RemoveFolder)"
+  Pop $R0
+  ${NSD_CreateText} 0 14u 100% 12u "$INSTDIR"
+  Pop $R0
+  SendMessage $R0 ${EM_SETREADONLY} 1 0
+  ${NSD_CreateCheckbox} 0 40u 100% 12u "$(RemoveSettings)"
+  Pop $RemoveSettingsBox
+  ${If} $RemoveSettings = 1
+    ${NSD_Check} $RemoveSettingsBox
+  ${EndIf}
+  GetDlgItem $R0 $HWNDPARENT 1
+  SendMessage $R0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+  nsDialogs::Show
+FunctionEnd
+
+Function un.RemovePageLeave
+  ${NSD_GetState} $RemoveSettingsBox $R0
+  ${If} $R0 = ${BST_CHECKED}
+    StrCpy $RemoveSettings 1
+  ${Else}
+    StrCpy $RemoveSettings 0
+  ${EndIf}
+FunctionEnd
+
+Section "un.Uninstall"
   Call un.RestoreSaver
   Delete "$SMPROGRAMS\${CALCULATOR_NAME}.lnk"
   Delete "$INSTDIR\ixtarolo.exe"
@@ -372,11 +407,10 @@ Section "un.$(UnProgram)"
   ; Only if empty: files the user put there stay.
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
-SectionEnd
-
-; Off unless asked for: the settings are the user's.
-Section /o "un.$(UnSettings)" UnSectionSettings
-  DeleteRegKey HKCU "${SETTINGS_KEY}"
+  ; Only when asked for: the settings are the user's.
+  ${If} $RemoveSettings = 1
+    DeleteRegKey HKCU "${SETTINGS_KEY}"
+  ${EndIf}
 SectionEnd
 
 Function un.onInit
@@ -409,8 +443,9 @@ Function un.onInit
   !insertmacro SetSaverPath "un."
 
   ClearErrors
+  StrCpy $RemoveSettings 0
   ${GetOptions} $R0 "/REMOVESETTINGS" $R1
   ${IfNot} ${Errors}
-    !insertmacro SelectSection ${UnSectionSettings}
+    StrCpy $RemoveSettings 1
   ${EndIf}
 FunctionEnd

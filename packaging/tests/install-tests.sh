@@ -314,10 +314,10 @@ scenario_leaves_other_saver() {
 scenario_language() {
   local cases=(
     # locale        window title                          a text of the options page        uninstall entry name
-    "es_MX.UTF-8|Instalación de $name $version|Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
-    "es_ES.UTF-8|Instalación de $name $version|Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
-    "en_US.UTF-8|$name $version Setup|Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
-    "fr_FR.UTF-8|$name $version Setup|Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
+    "es_MX.UTF-8|Instalación de $name $version|[x] Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
+    "es_ES.UTF-8|Instalación de $name $version|[x] Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
+    "en_US.UTF-8|$name $version Setup|[x] Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
+    "fr_FR.UTF-8|$name $version Setup|[x] Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
   )
   local entry locale title text display shown pid
   for entry in "${cases[@]}"; do
@@ -332,6 +332,45 @@ scenario_language() {
     LC_ALL=$locale win "$setup" /S || fail "$locale: silent setup failed"
     expect_value "$uninstall_key_cu" DisplayName "$display"
     LC_ALL=$locale run_uninstall "$uninstall_key_cu"
+  done
+  finish
+}
+
+# The uninstaller's own page: the settings box starts unchecked, and only a checked box deletes
+# them.
+scenario_uninstall_dialog() {
+  local box="Also &delete my Solavintra Vuzivivi settings"
+  local cases=(
+    # what the user does    settings key afterwards
+    "leaves the box|kept"
+    "checks the box|removed"
+  )
+  local entry action expected dir shown before actions
+  dir=$(user_dir)
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r action expected <<<"$entry"
+    run_setup /S
+    seed_settings
+    before=$(settings_snapshot)
+    actions=("click:&Uninstall")
+    [ "$action" = "checks the box" ] && actions=("click:$box" "${actions[@]}")
+    wine "$dir\\uninstall.exe" >/dev/null 2>&1 &
+    if shown=$(win "$probe" window 30 "$name $version Uninstall" "${actions[@]}"); then
+      if grep -qxF -- "[ ] $box" <<<"$shown"; then pass "$action: the box starts unchecked"
+      else fail "$action: no unchecked '$box' in: $shown"; fi
+      win "$probe" window 60 "$name $version Uninstall" "click:&Finish" >/dev/null ||
+        fail "$action: the uninstaller did not finish"
+    else
+      fail "$action: no uninstaller window"
+    fi
+    win "$probe" gone 60 un.exe uninstall.exe || fail "$action: the uninstaller did not end"
+    wait
+    expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
+    if [ "$expected" = kept ]; then
+      expect_eq "$action: saver settings" "$(settings_snapshot)" "$before"
+    else
+      expect_no_key "$settings_key"
+    fi
   done
   finish
 }

@@ -1,8 +1,12 @@
 // Watches the programs the install tests start: waits for their windows and reads them,
 // waits for processes to end. Prints UTF-8, one text per line.
-//   install-probe window SECONDS TITLE_PREFIX [close]   the first window, its title and texts
-//   install-probe gone SECONDS IMAGE_NAME...           until no such process runs
-// Exit code 0 when found (window) or ended (gone), 1 on time-out, 2 for bad arguments.
+//   install-probe window SECONDS TITLE_PREFIX [ACTION...]
+//       waits for a visible top-level window, prints its title and the texts of its controls
+//       (check boxes and radio buttons as "[x] text" or "[ ] text"), then does the actions:
+//       click:TEXT presses the button of that text once it is enabled, close closes the window.
+//   install-probe gone SECONDS IMAGE_NAME...
+//       waits until no process of these file names runs.
+// Exit code 0 when done, 1 on time-out, 2 for bad arguments.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -51,15 +55,56 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM context) {
   return TRUE;
 }
 
+bool IsCheckable(HWND window) {
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  if (_wcsicmp(className, L"Button") != 0) return false;
+  LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+         type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
 BOOL CALLBACK PrintChild(HWND window, LPARAM) {
   std::wstring text = WindowText(window);
   // Icon statics answer with their resource ordinal, which is no text.
   bool ordinal = !text.empty() && text[0] == L'\xFFFF';
-  if (!text.empty() && !ordinal && IsWindowVisible(window)) PrintLine(text);
+  if (text.empty() || ordinal || !IsWindowVisible(window)) return TRUE;
+  if (IsCheckable(window)) {
+    bool checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    text = (checked ? L"[x] " : L"[ ] ") + text;
+  }
+  PrintLine(text);
   return TRUE;
 }
 
-int WaitForWindow(const wchar_t* titlePrefix, DWORD seconds, bool close) {
+struct ButtonSearch {
+  const wchar_t* text;
+  HWND found;
+};
+
+BOOL CALLBACK MatchButton(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<ButtonSearch*>(context);
+  if (IsWindowVisible(window) && IsWindowEnabled(window) && WindowText(window) == search->text) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool ClickButton(HWND dialog, const wchar_t* text, DWORD start, DWORD seconds) {
+  while (GetTickCount() - start < seconds * 1000) {
+    ButtonSearch search{text, nullptr};
+    EnumChildWindows(dialog, MatchButton, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+      SendMessageTimeoutW(search.found, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+      return true;
+    }
+    Sleep(100);
+  }
+  return false;
+}
+
+int WaitForWindow(const wchar_t* titlePrefix, DWORD seconds, wchar_t** actions, int count) {
   DWORD start = GetTickCount();
   WindowSearch search{titlePrefix, nullptr};
   while (GetTickCount() - start < seconds * 1000) {
@@ -69,7 +114,16 @@ int WaitForWindow(const wchar_t* titlePrefix, DWORD seconds, bool close) {
       Sleep(500);
       PrintLine(WindowText(search.found));
       EnumChildWindows(search.found, PrintChild, 0);
-      if (close) PostMessageW(search.found, WM_CLOSE, 0, 0);
+      for (int i = 0; i < count; ++i) {
+        std::wstring action = actions[i];
+        if (action == L"close") {
+          PostMessageW(search.found, WM_CLOSE, 0, 0);
+        } else if (action.rfind(L"click:", 0) == 0) {
+          if (!ClickButton(search.found, action.c_str() + 6, start, seconds)) return 1;
+        } else {
+          return 2;
+        }
+      }
       return 0;
     }
     Sleep(100);
@@ -109,8 +163,7 @@ int main() {
   std::wstring command = args[1];
   DWORD seconds = wcstoul(args[2], nullptr, 10);
   if (command == L"window") {
-    bool close = count > 4 && std::wstring(args[4]) == L"close";
-    return WaitForWindow(args[3], seconds, close);
+    return WaitForWindow(args[3], seconds, args + 4, count - 4);
   }
   if (command == L"gone") return WaitUntilGone(args + 3, count - 3, seconds);
   return 2;
