@@ -336,6 +336,41 @@ scenario_language() {
   finish
 }
 
+# The setup's pages: the choices made there decide the folder, the entry and the saver.
+scenario_setup_dialog() {
+  local title="$name $version Setup"
+  local cases=(
+    # who         saver box   folder       uninstall key         saver afterwards
+    "me|leave|user|$uninstall_key_cu|none"
+    "all users|check|machine|$uninstall_key_lm|C:\\windows\\system32\\zarerodi.scr"
+  )
+  local entry who box where key saver dir actions shown
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r who box where key saver <<<"$entry"
+    if [ "$where" = user ]; then dir=$(user_dir); else dir=$(machine_dir); fi
+    actions=()
+    [ "$who" = "all users" ] && actions+=("click:Install for &all users of this computer (administrator rights needed)")
+    [ "$box" = check ] && actions+=("click:Make Solavintra Vuzivivi my &screen saver")
+    wine "$setup" >/dev/null 2>&1 &
+    win "$probe" window 30 "$title" "${actions[@]}" "click:&Next >" >/dev/null || fail "$who: no options page"
+    # The folder page shows the folder of the chosen mode.
+    if shown=$(win "$probe" window 30 "$title" "click:&Install"); then
+      if grep -qxF -- "$dir" <<<"$shown"; then pass "$who: the folder page offers $dir"
+      else fail "$who: the folder page does not offer $dir: $shown"; fi
+    else fail "$who: no folder page"; fi
+    # Leave the calculator unstarted on the last page.
+    win "$probe" window 60 "$title" "click:Start $name" "click:&Finish" >/dev/null ||
+      fail "$who: no finish page"
+    wait
+    expect_same_file ixtarolo.exe "$dir\\ixtarolo.exe"
+    expect_value "$key" InstallLocation "$dir"
+    if [ "$saver" = none ]; then expect_no_value "$desktop_key" SCRNSAVE.EXE
+    else expect_value "$desktop_key" SCRNSAVE.EXE "$saver"; fi
+    run_uninstall "$key"
+  done
+  finish
+}
+
 # The uninstaller's own page: the settings box starts unchecked, and only a checked box deletes
 # them.
 scenario_uninstall_dialog() {
