@@ -32,7 +32,8 @@ const PassKernels* Fastest() {
 }  // namespace
 
 size_t LightScratchBytes(int32_t width) {
-  return LightColumnEntries(width) * sizeof(uint32_t) + static_cast<size_t>(width) * 3 + 16;
+  return LightColumnEntries(width) * (sizeof(uint32_t) + 1) + static_cast<size_t>(width) * 3 +
+         kRowLightSlack;
 }
 
 const PassKernels* const* AllKernels() { return kKernelList; }

@@ -1,6 +1,7 @@
 // AVX2 forms: eight sparks, eight light blocks or thirty-two bytes at a time.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "zarerodi/engine/light_scratch.h"
@@ -10,56 +11,38 @@ namespace {
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
-// Transposes the 4 x 4 floats of each 128-bit half: two sparks per register become
-// x, vx, y, vy of four sparks per half; applied twice it restores the records.
-#define TRANSPOSE_HALVES(a, b, c, d)                                  \
-  do {                                                                \
-    const __m256 t0 = _mm256_unpacklo_ps(a, b);                       \
-    const __m256 t1 = _mm256_unpackhi_ps(a, b);                       \
-    const __m256 t2 = _mm256_unpacklo_ps(c, d);                       \
-    const __m256 t3 = _mm256_unpackhi_ps(c, d);                       \
-    a = _mm256_shuffle_ps(t0, t2, 0x44);                              \
-    b = _mm256_shuffle_ps(t0, t2, 0xEE);                              \
-    c = _mm256_shuffle_ps(t1, t3, 0x44);                              \
-    d = _mm256_shuffle_ps(t1, t3, 0xEE);                              \
-  } while (0)
+// Two sparks per register: [x, vx, y, vy] in each half. Adding -0 leaves every value as
+// it is (even -0), so the lanes that must not change can take part in the same add.
+inline __m256 SpeedsIntoPlace(__m256 v, __m256 keepSpeeds, __m256 negativeZeros) {
+  const __m256 speeds = _mm256_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm256_or_ps(_mm256_and_ps(speeds, keepSpeeds), negativeZeros);
+}
 
 void MoveSparksAvx2(Spark* sparks, int32_t count) {
+  const __m256 keep = _mm256_castsi256_ps(_mm256_set_epi32(0, -1, 0, -1, 0, -1, 0, -1));
+  const __m256 zeros = _mm256_castsi256_ps(
+      _mm256_set_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
   float* p = &sparks[0].x;
   int32_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32) {
-    __m256 x = _mm256_loadu_ps(p), vx = _mm256_loadu_ps(p + 8);
-    __m256 y = _mm256_loadu_ps(p + 16), vy = _mm256_loadu_ps(p + 24);
-    TRANSPOSE_HALVES(x, vx, y, vy);
-    x = _mm256_add_ps(x, vx);
-    y = _mm256_add_ps(y, vy);
-    TRANSPOSE_HALVES(x, vx, y, vy);
-    _mm256_storeu_ps(p, x);
-    _mm256_storeu_ps(p + 8, vx);
-    _mm256_storeu_ps(p + 16, y);
-    _mm256_storeu_ps(p + 24, vy);
+  for (; i + 2 <= count; i += 2, p += 8) {
+    const __m256 v = _mm256_loadu_ps(p);
+    _mm256_storeu_ps(p, _mm256_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
   }
   kReferenceKernels.moveSparks(sparks + i, count - i);
 }
 
 void MoveSparksInAirAvx2(Spark* sparks, int32_t count, float drag, float gravity) {
-  const __m256 d = _mm256_set1_ps(drag);
-  const __m256 g = _mm256_set1_ps(gravity);
+  const __m256 keep = _mm256_castsi256_ps(_mm256_set_epi32(0, -1, 0, -1, 0, -1, 0, -1));
+  const __m256 zeros = _mm256_castsi256_ps(
+      _mm256_set_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
+  const __m256 drags = _mm256_set_ps(drag, 1.0f, drag, 1.0f, drag, 1.0f, drag, 1.0f);
+  const __m256 fall = _mm256_set_ps(gravity, -0.0f, -0.0f, -0.0f, gravity, -0.0f, -0.0f, -0.0f);
   float* p = &sparks[0].x;
   int32_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32) {
-    __m256 x = _mm256_loadu_ps(p), vx = _mm256_loadu_ps(p + 8);
-    __m256 y = _mm256_loadu_ps(p + 16), vy = _mm256_loadu_ps(p + 24);
-    TRANSPOSE_HALVES(x, vx, y, vy);
-    vx = _mm256_mul_ps(vx, d);
-    x = _mm256_add_ps(x, vx);
-    vy = _mm256_add_ps(_mm256_mul_ps(vy, d), g);
-    y = _mm256_add_ps(y, vy);
-    TRANSPOSE_HALVES(x, vx, y, vy);
-    _mm256_storeu_ps(p, x);
-    _mm256_storeu_ps(p + 8, vx);
-    _mm256_storeu_ps(p + 16, y);
-    _mm256_storeu_ps(p + 24, vy);
+  for (; i + 2 <= count; i += 2, p += 8) {
+    // [x, vx * drag, y, vy * drag + gravity], then the positions take the new speeds.
+    const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(p), drags), fall);
+    _mm256_storeu_ps(p, _mm256_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
   }
   kReferenceKernels.moveSparksInAir(sparks + i, count - i, drag, gravity);
 }
@@ -83,18 +66,30 @@ void AddRowLight(uint8_t* target, const uint8_t* source, const uint8_t* light, s
   }
 }
 
+// Spreads eight block levels (bytes 0 to 7) over the 48 bytes of their 2-pixel blocks.
+void PutEightBlocks(uint8_t* at, __m128i levels) {
+  const __m128i first = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2);
+  const __m128i second = _mm_setr_epi8(2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 5, 5);
+  const __m128i third = _mm_setr_epi8(5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_shuffle_epi8(levels, first));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16), _mm_shuffle_epi8(levels, second));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm_shuffle_epi8(levels, third));
+}
+
 void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                   uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  if (radius == 0 || width <= 0 || height <= 0) {
-    if (width > 0 && height > 0) std::memcpy(target, source, rowBytes * height);
+  if (width <= 0 || height <= 0) return;
+  if (radius == 0) {
+    std::memcpy(target, source, rowBytes * height);
     return;
   }
   const LightScratch parts = CarveLightScratch(scratch, width);
   const LightExtent extent = FindLightExtent(x, y, radius, width, height);
   FillColumnDistances(parts.columnDistances, x, width);
-  std::memset(parts.rowLight, 0, rowBytes + 16);
+  std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
+  std::memset(parts.levels, 0, LightColumnEntries(width));
 
   const __m256i flip = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
   const __m256i limit =
@@ -102,38 +97,58 @@ void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
   const __m256 r = _mm256_set1_ps(static_cast<float>(radius));
   const __m256 one = _mm256_set1_ps(1.0f);
   const __m256 full = _mm256_set1_ps(255.0f);
-  alignas(32) int32_t levels[8];
-  for (int32_t i = 0; i < height; i += 2) {
-    const size_t at = static_cast<size_t>(i) * rowBytes;
-    const size_t bytes = (i + 1 < height ? 2 : 1) * rowBytes;
-    if (RowIsDark(extent, i, y, radius)) {
-      std::memcpy(target + at, source + at, bytes);
-      continue;
-    }
-    const uint32_t dy = static_cast<uint32_t>(i) - static_cast<uint32_t>(y);
-    const __m256i dySquared = _mm256_set1_epi32(static_cast<int32_t>(dy * dy));
-    for (int32_t k = extent.firstColumn; k < extent.lastColumn; k += 8) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i lastLit = _mm256_set1_epi32(extent.lastColumn - 1);
+  // Levels of the blocks [from, to), eight at a time; blocks past the lit ones stay 0.
+  auto computeLevels = [&](__m256i dy2, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; k += 8) {
       // The distance table has 8 entries of slack past the last block column.
       const __m256i d2 = _mm256_add_epi32(
-          dySquared,
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(parts.columnDistances + k)));
-      const __m256i outside = _mm256_cmpgt_epi32(_mm256_xor_si256(d2, flip), limit);
+          dy2, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(parts.columnDistances + k)));
+      const __m256i outside = _mm256_or_si256(
+          _mm256_cmpgt_epi32(_mm256_xor_si256(d2, flip), limit),
+          _mm256_cmpgt_epi32(_mm256_add_epi32(lanes, _mm256_set1_epi32(k)), lastLit));
       const __m256 u =
           _mm256_sub_ps(one, _mm256_div_ps(_mm256_sqrt_ps(UnsignedToFloat(d2)), r));
       const __m256 u2 = _mm256_mul_ps(u, u);
-      const __m256i level = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_mul_ps(u2, u2), full));
-      _mm256_store_si256(reinterpret_cast<__m256i*>(levels), _mm256_andnot_si256(outside, level));
-      const int32_t end = k + 8 < extent.lastColumn ? k + 8 : extent.lastColumn;
-      for (int32_t c = k; c < end; ++c) PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
+      const __m256i level = _mm256_andnot_si256(
+          outside, _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_mul_ps(u2, u2), full)));
+      const __m128i words =
+          _mm_packus_epi32(_mm256_castsi256_si128(level), _mm256_extracti128_si256(level, 1));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(parts.levels + k), _mm_packus_epi16(words, words));
     }
-    AddRowLight(target + at, source + at, parts.rowLight, rowBytes);
-    if (i + 1 < height) AddRowLight(target + at + rowBytes, source + at + rowBytes, parts.rowLight, rowBytes);
-  }
+  };
+  // Blocks k and x - k lie at the same distance from the light: the blocks left of it copy
+  // the levels of their mirror blocks where those are lit, and compute the rest.
+  const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
+  const int32_t first = extent.firstColumn, last = extent.lastColumn;
+  const int32_t rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
+  const int32_t mirrorFrom =
+      static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
+  auto computeRowLight = [&](uint32_t dySquared) {
+    const __m256i dy2 = _mm256_set1_epi32(static_cast<int32_t>(dySquared));
+    computeLevels(dy2, first, mirrorFrom);
+    computeLevels(dy2, rightFrom, last);
+    const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    int32_t k = mirrorFrom;
+    for (; k + 16 <= rightFrom; k += 16) {
+      const __m128i mirrored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.levels + (x - k - 15)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(parts.levels + k), _mm_shuffle_epi8(mirrored, reverse));
+    }
+    for (; k < rightFrom; ++k) parts.levels[k] = parts.levels[x - k];
+    for (int32_t k = first; k < last; k += 8) {
+      PutEightBlocks(parts.rowLight + static_cast<size_t>(k) * 6,
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + k)));
+    }
+  };
+  LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
 }
 
+// (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
+// too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
                      int32_t fade) {
-  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi8(1);
   const __m256i fadeBytes = _mm256_set1_epi8(static_cast<char>(fade));
   size_t b = 0;
   for (; b + 32 <= bytes; b += 32) {
@@ -142,12 +157,13 @@ void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
     const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 3));
     const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - rowBytes));
     const __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + rowBytes));
-    // Unpacking and packing both work within 128-bit halves, so the byte order survives.
-    __m256i low = _mm256_add_epi16(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero));
-    low = _mm256_add_epi16(low, _mm256_add_epi16(_mm256_unpacklo_epi8(up, zero), _mm256_unpacklo_epi8(down, zero)));
-    __m256i high = _mm256_add_epi16(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero));
-    high = _mm256_add_epi16(high, _mm256_add_epi16(_mm256_unpackhi_epi8(up, zero), _mm256_unpackhi_epi8(down, zero)));
-    const __m256i mean = _mm256_packus_epi16(_mm256_srli_epi16(low, 2), _mm256_srli_epi16(high, 2));
+    const __m256i across = _mm256_avg_epu8(left, right);
+    const __m256i along = _mm256_avg_epu8(up, down);
+    const __m256i dropped = _mm256_and_si256(
+        _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(left, right), _mm256_xor_si256(up, down)),
+                        _mm256_xor_si256(across, along)),
+        one);
+    const __m256i mean = _mm256_sub_epi8(_mm256_avg_epu8(across, along), dropped);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + b), _mm256_subs_epu8(mean, fadeBytes));
   }
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);

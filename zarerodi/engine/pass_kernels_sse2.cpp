@@ -10,44 +10,34 @@ namespace {
 
 bool HasSse2() { return __builtin_cpu_supports("sse2"); }
 
+// One spark per register: [x, vx, y, vy]. Adding -0 leaves every value as it is (even -0),
+// so the lanes that must not change can take part in the same add.
+inline __m128 SpeedsIntoPlace(__m128 v, __m128 keepSpeeds, __m128 negativeZeros) {
+  const __m128 speeds = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+  return _mm_or_ps(_mm_and_ps(speeds, keepSpeeds), negativeZeros);
+}
+
 void MoveSparksSse2(Spark* sparks, int32_t count) {
+  const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
+  const __m128 zeros = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
   float* p = &sparks[0].x;
-  int32_t i = 0;
-  for (; i + 4 <= count; i += 4, p += 16) {
-    __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
-    __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
-    _MM_TRANSPOSE4_PS(x, vx, y, vy);
-    x = _mm_add_ps(x, vx);
-    y = _mm_add_ps(y, vy);
-    _MM_TRANSPOSE4_PS(x, vx, y, vy);
-    _mm_storeu_ps(p, x);
-    _mm_storeu_ps(p + 4, vx);
-    _mm_storeu_ps(p + 8, y);
-    _mm_storeu_ps(p + 12, vy);
+  for (int32_t i = 0; i < count; ++i, p += 4) {
+    const __m128 v = _mm_loadu_ps(p);
+    _mm_storeu_ps(p, _mm_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
   }
-  kReferenceKernels.moveSparks(sparks + i, count - i);
 }
 
 void MoveSparksInAirSse2(Spark* sparks, int32_t count, float drag, float gravity) {
-  const __m128 d = _mm_set1_ps(drag);
-  const __m128 g = _mm_set1_ps(gravity);
+  const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
+  const __m128 zeros = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
+  const __m128 drags = _mm_set_ps(drag, 1.0f, drag, 1.0f);
+  const __m128 fall = _mm_set_ps(gravity, -0.0f, -0.0f, -0.0f);
   float* p = &sparks[0].x;
-  int32_t i = 0;
-  for (; i + 4 <= count; i += 4, p += 16) {
-    __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
-    __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
-    _MM_TRANSPOSE4_PS(x, vx, y, vy);
-    vx = _mm_mul_ps(vx, d);
-    x = _mm_add_ps(x, vx);
-    vy = _mm_add_ps(_mm_mul_ps(vy, d), g);
-    y = _mm_add_ps(y, vy);
-    _MM_TRANSPOSE4_PS(x, vx, y, vy);
-    _mm_storeu_ps(p, x);
-    _mm_storeu_ps(p + 4, vx);
-    _mm_storeu_ps(p + 8, y);
-    _mm_storeu_ps(p + 12, vy);
+  for (int32_t i = 0; i < count; ++i, p += 4) {
+    // [x, vx * drag, y, vy * drag + gravity], then the positions take the new speeds.
+    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(p), drags), fall);
+    _mm_storeu_ps(p, _mm_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
   }
-  kReferenceKernels.moveSparksInAir(sparks + i, count - i, drag, gravity);
 }
 
 // Exact conversion of unsigned words: both halves convert exactly, the sum rounds once.
@@ -74,50 +64,46 @@ void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
                   uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  if (radius == 0 || width <= 0 || height <= 0) {
-    if (width > 0 && height > 0) std::memcpy(target, source, rowBytes * height);
+  if (width <= 0 || height <= 0) return;
+  if (radius == 0) {
+    std::memcpy(target, source, rowBytes * height);
     return;
   }
   const LightScratch parts = CarveLightScratch(scratch, width);
   const LightExtent extent = FindLightExtent(x, y, radius, width, height);
   FillColumnDistances(parts.columnDistances, x, width);
-  std::memset(parts.rowLight, 0, rowBytes + 16);
+  std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
 
   const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
   const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(radius * radius)), flip);
   const __m128 r = _mm_set1_ps(static_cast<float>(radius));
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 full = _mm_set1_ps(255.0f);
-  alignas(16) int32_t levels[4];
-  for (int32_t i = 0; i < height; i += 2) {
-    const size_t at = static_cast<size_t>(i) * rowBytes;
-    const size_t bytes = (i + 1 < height ? 2 : 1) * rowBytes;
-    if (RowIsDark(extent, i, y, radius)) {
-      std::memcpy(target + at, source + at, bytes);
-      continue;
-    }
-    const uint32_t dy = static_cast<uint32_t>(i) - static_cast<uint32_t>(y);
-    const __m128i dySquared = _mm_set1_epi32(static_cast<int32_t>(dy * dy));
+  auto computeRowLight = [&](uint32_t dySquared) {
+    alignas(16) int32_t levels[4];
+    const __m128i dy2 = _mm_set1_epi32(static_cast<int32_t>(dySquared));
     for (int32_t k = extent.firstColumn; k < extent.lastColumn; k += 4) {
       const __m128i d2 = _mm_add_epi32(
-          dySquared,
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.columnDistances + k)));
+          dy2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.columnDistances + k)));
       const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(d2, flip), limit);
       const __m128 u = _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(UnsignedToFloat(d2)), r));
       const __m128 u2 = _mm_mul_ps(u, u);
       const __m128i level = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(u2, u2), full));
       _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_andnot_si128(outside, level));
       const int32_t end = k + 4 < extent.lastColumn ? k + 4 : extent.lastColumn;
-      for (int32_t c = k; c < end; ++c) PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
+      for (int32_t c = k; c < end; ++c) {
+        PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
+      }
     }
-    AddRowLight(target + at, source + at, parts.rowLight, rowBytes);
-    if (i + 1 < height) AddRowLight(target + at + rowBytes, source + at + rowBytes, parts.rowLight, rowBytes);
-  }
+  };
+  LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
 }
 
+// (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
+// too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
                      int32_t fade) {
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi8(1);
   const __m128i fadeBytes = _mm_set1_epi8(static_cast<char>(fade));
   size_t b = 0;
   for (; b + 16 <= bytes; b += 16) {
@@ -126,11 +112,13 @@ void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
     const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
     const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
     const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
-    __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero));
-    low = _mm_add_epi16(low, _mm_add_epi16(_mm_unpacklo_epi8(up, zero), _mm_unpacklo_epi8(down, zero)));
-    __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero));
-    high = _mm_add_epi16(high, _mm_add_epi16(_mm_unpackhi_epi8(up, zero), _mm_unpackhi_epi8(down, zero)));
-    const __m128i mean = _mm_packus_epi16(_mm_srli_epi16(low, 2), _mm_srli_epi16(high, 2));
+    const __m128i across = _mm_avg_epu8(left, right);
+    const __m128i along = _mm_avg_epu8(up, down);
+    const __m128i dropped = _mm_and_si128(
+        _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
+                     _mm_xor_si128(across, along)),
+        one);
+    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(across, along), dropped);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), _mm_subs_epu8(mean, fadeBytes));
   }
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);

@@ -71,6 +71,12 @@ TEST_P(PassKernelsTest, AddLightMatchesReference) {
   std::vector<LightCase> cases(std::begin(kLightCases), std::end(kLightCases));
   cases.push_back({size.width - 1, size.height - 1, 2 * size.width});
   cases.push_back({size.width / 2, size.height / 2, size.width});
+  std::mt19937 random(static_cast<uint32_t>(size.width * 7919 + size.height));
+  for (int32_t extra = 0; extra < 24; ++extra) {
+    const int32_t x = static_cast<int32_t>(random() % (3 * size.width + 1)) - size.width;
+    const int32_t y = static_cast<int32_t>(random() % (3 * size.height + 1)) - size.height;
+    cases.push_back({x, y, static_cast<int32_t>(random() % (4 * size.width + 8))});
+  }
   for (const LightCase& light : cases) {
     SCOPED_TRACE(::testing::Message() << light.x << "," << light.y << " at " << light.intensity);
     std::vector<uint8_t> expected(bytes + 32, 0xCD), actual(bytes + 32, 0xCD);

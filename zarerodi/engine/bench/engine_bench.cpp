@@ -1,0 +1,189 @@
+// Frame passes, spark steps and whole frames of the fireworks engine, each form side by
+// side with a memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/frame_composition.h"
+#include "zarerodi/engine/pass_kernels.h"
+#include "zarerodi/engine/shell_physics.h"
+
+namespace {
+
+uint32_t FixedTick() { return 0; }
+
+// Frame widths include the 64 hidden columns of a client of that size.
+constexpr int64_t kScreens[][2] = {{1280, 1024}, {1920, 1080}, {3840, 2160}};
+
+const PassKernels* Form(int64_t index) { return AllKernels()[index]; }
+
+int64_t FormCount() {
+  int64_t n = 0;
+  while (AllKernels()[n]) ++n;
+  return n;
+}
+
+struct Frame {
+  Frame(int64_t clientWidth, int64_t height)
+      : width(static_cast<int32_t>(clientWidth) + 64), height(static_cast<int32_t>(height)),
+        rowBytes(static_cast<size_t>(width) * 3), bytes(rowBytes * (this->height + 2)) {
+    std::mt19937 random(1);
+    // Mostly dark smoke with bright trails, as frames are.
+    for (auto& b : bytes) b = random() % 8 == 0 ? static_cast<uint8_t>(random()) : 0;
+  }
+  uint8_t* Pixels() { return bytes.data() + rowBytes; }
+  size_t FrameBytes() const { return rowBytes * height; }
+  int32_t width, height;
+  size_t rowBytes;
+  std::vector<uint8_t> bytes;
+};
+
+bool Skip(benchmark::State& state, const PassKernels* form) {
+  if (form->available()) return false;
+  state.SkipWithError("not on this processor");
+  return true;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
+  for (auto _ : state) {
+    std::memcpy(target.Pixels(), source.Pixels(), source.FrameBytes());
+    benchmark::DoNotOptimize(target.bytes.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.FrameBytes()));
+}
+
+void BM_SmokeFilter(benchmark::State& state) {
+  const PassKernels* form = Form(state.range(2));
+  if (Skip(state, form)) return;
+  state.SetLabel(form->name);
+  Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
+  for (auto _ : state) {
+    form->smokeFilter(target.Pixels(), source.Pixels(), source.FrameBytes(), source.rowBytes, 1);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.FrameBytes()));
+}
+
+// The light of one fresh burst (intensity 3200, radius 1600) in the middle of the frame.
+void BM_AddLight(benchmark::State& state) {
+  const PassKernels* form = Form(state.range(2));
+  if (Skip(state, form)) return;
+  state.SetLabel(form->name);
+  Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
+  std::vector<uint8_t> scratch(LightScratchBytes(source.width));
+  for (auto _ : state) {
+    form->addLight(source.width / 2, source.height / 2, 3200, source.Pixels(), target.Pixels(),
+                   source.width, source.height, scratch.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.FrameBytes()));
+}
+
+// Spark steps per second, in air, for one shell of the given sparks.
+void BM_SparkStep(benchmark::State& state) {
+  const PassKernels* form = Form(state.range(1));
+  if (Skip(state, form)) return;
+  state.SetLabel(form->name);
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  std::vector<Spark> sparks(count);
+  std::mt19937 random(2);
+  std::uniform_real_distribution<float> spread(-5.0f, 5.0f);
+  for (Spark& s : sparks) s = Spark{500.0f, spread(random), 300.0f, spread(random)};
+  for (auto _ : state) {
+    form->moveSparksInAir(sparks.data(), count, 0.9975f, 0.00024f);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// One frame's plotting: 16 steps of DrawShell over every shell.
+void BM_DrawShellFrame(benchmark::State& state) {
+  ResetZarerodisState();
+  SetTickSource(FixedTick);
+  const int32_t shells = static_cast<int32_t>(state.range(2));
+  const int32_t sparks = static_cast<int32_t>(state.range(3));
+  ApplySettings(EngineSettings{1, 1, 0, static_cast<uint32_t>(shells), static_cast<uint32_t>(sparks), 500, 5});
+  ResizeFrame(static_cast<uint16_t>(state.range(0)), static_cast<uint16_t>(state.range(1)));
+  StartAnimation(StandardAllocator());
+  ResetShow();
+  const FrameBuffer frame{zarerodisState.frameWidth, zarerodisState.frameHeight,
+                          zarerodisState.frameWidth * 3, zarerodisState.drawBuffer};
+  for (int32_t i = 0; i < shells; ++i) {
+    for (int32_t k = 0; k < 100; ++k) MoveSparksInAir(ShellAt(i), sparks);
+  }
+  for (auto _ : state) {
+    for (int32_t step = 0; step < 16; ++step) {
+      for (int32_t i = 0; i < shells; ++i) DrawShell(ShellAt(i), sparks, shells - i, frame);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 16 * shells * sparks);
+  FinishAnimation();
+}
+
+// Whole frames: steps, light, smoke and the count, with no window to show them in.
+void BM_EngineFrame(benchmark::State& state) {
+  const PassKernels* form = Form(state.range(4));
+  if (Skip(state, form)) return;
+  state.SetLabel(form->name);
+  ResetZarerodisState();
+  SetTickSource(FixedTick);
+  UseKernels(form);
+  ApplySettings(EngineSettings{1, 1, 0, static_cast<uint32_t>(state.range(2)),
+                               static_cast<uint32_t>(state.range(3)), 500, 5});
+  ResizeFrame(static_cast<uint16_t>(state.range(0)), static_cast<uint16_t>(state.range(1)));
+  StartAnimation(StandardAllocator());
+  const FrameHooks hooks{nullptr, nullptr, nullptr};
+  for (int32_t warm = 0; warm < 30; ++warm) RunFrame(hooks);
+  for (auto _ : state) RunFrame(hooks);
+  FinishAnimation();
+  UseKernels(nullptr);
+}
+
+void ScreenArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& screen : kScreens) b->Args({screen[0], screen[1]});
+}
+
+void ScreenFormArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& screen : kScreens) {
+    for (int64_t form = 0; form < FormCount(); ++form) b->Args({screen[0], screen[1], form});
+  }
+}
+
+void SparkArgs(benchmark::internal::Benchmark* b) {
+  for (int64_t sparks : {400, 10000}) {
+    for (int64_t form = 0; form < FormCount(); ++form) b->Args({sparks, form});
+  }
+}
+
+void DrawArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& screen : kScreens) {
+    b->Args({screen[0], screen[1], 5, 400});
+    b->Args({screen[0], screen[1], 10, 10000});
+  }
+}
+
+void FrameArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& screen : kScreens) {
+    for (int64_t form = 0; form < FormCount(); ++form) {
+      b->Args({screen[0], screen[1], 5, 400, form});
+      b->Args({screen[0], screen[1], 10, 10000, form});
+    }
+  }
+}
+
+BENCHMARK(BM_Memcpy)->Apply(ScreenArgs)->ArgNames({"w", "h"});
+BENCHMARK(BM_SmokeFilter)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
+BENCHMARK(BM_AddLight)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
+BENCHMARK(BM_SparkStep)->Apply(SparkArgs)->ArgNames({"sparks", "form"});
+BENCHMARK(BM_DrawShellFrame)->Apply(DrawArgs)->ArgNames({"w", "h", "shells", "sparks"});
+BENCHMARK(BM_EngineFrame)->Apply(FrameArgs)->ArgNames({"w", "h", "shells", "sparks", "form"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
