@@ -107,6 +107,13 @@ expect_same_file() { # release-name windows-path
   else fail "$2 differs from the released $1"; fi
 }
 expect_file() { if [ -f "$(unix_path "$1")" ]; then pass "$1 exists"; else fail "$1 is missing"; fi; }
+# A Start-menu shortcut that names the installed calculator as its target.
+expect_shortcut() { # lnk-path folder
+  local lnk; lnk=$(unix_path "$1")
+  if [ ! -f "$lnk" ]; then fail "$1 is missing"
+  elif strings -a "$lnk" | grep -qxF -- "$2\\ixtarolo.exe"; then pass "$1 starts $2\\ixtarolo.exe"
+  else fail "$1 does not name $2\\ixtarolo.exe"; fi
+}
 expect_no_file() { if [ -e "$(unix_path "$1")" ]; then fail "$1 is still there"; else pass "no $1"; fi; }
 
 # The uninstall entry "Apps and features" shows.
@@ -210,7 +217,7 @@ scenario_per_user() {
   dir=$(user_dir); menu=$(user_start_menu)
   run_setup /S /ACTIVATE
   for program in "${programs[@]}"; do expect_same_file "$program" "$dir\\$program"; done
-  expect_file "$menu\\$name.lnk"
+  expect_shortcut "$menu\\$name.lnk" "$dir"
   expect_uninstall_entry "$uninstall_key_cu" "$dir"
   expect_no_key "$uninstall_key_lm"
   expect_no_file "$(machine_dir)\\ixtarolo.exe"
@@ -228,7 +235,7 @@ scenario_all_users() {
   expect_same_file ixtarolo.exe "$dir\\ixtarolo.exe"
   expect_same_file ixtarolo-cli.exe "$dir\\ixtarolo-cli.exe"
   expect_same_file zarerodi.scr 'C:\windows\system32\zarerodi.scr'
-  expect_file "$menu\\$name.lnk"
+  expect_shortcut "$menu\\$name.lnk" "$dir"
   expect_no_file "$(user_start_menu)\\$name.lnk"
   expect_uninstall_entry "$uninstall_key_lm" "$dir"
   expect_no_key "$uninstall_key_cu"
