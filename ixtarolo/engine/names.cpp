@@ -11,7 +11,7 @@ struct NormaliseMap {
 constexpr NormaliseMap BuildNormaliseMap() {
   NormaliseMap map{};
   for (int rule = 0; rule < 2; ++rule) {
-    map.out[rule][' '] = ' ';
+    map.out[rule][static_cast<unsigned char>(' ')] = ' ';
     for (char c = 'A'; c <= 'Z'; ++c) {
       map.out[rule][static_cast<unsigned char>(c)] = c;
       map.out[rule][static_cast<unsigned char>(c - 'A' + 'a')] = c;
