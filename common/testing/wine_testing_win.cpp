@@ -149,12 +149,20 @@ HWND FocusOfThread(HWND window) {
   return info.hwndFocus;
 }
 
+void KeyDown(WORD virtualKey) {
+  keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(MapVirtualKeyA(virtualKey, 0)), 0, 0);
+}
+
+void KeyUp(WORD virtualKey) {
+  keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(MapVirtualKeyA(virtualKey, 0)),
+              KEYEVENTF_KEYUP, 0);
+}
+
 void PressKey(WORD virtualKey, bool withShift) {
-  auto scan = [](WORD key) { return static_cast<BYTE>(MapVirtualKeyA(key, 0)); };
-  if (withShift) keybd_event(VK_SHIFT, scan(VK_SHIFT), 0, 0);
-  keybd_event(static_cast<BYTE>(virtualKey), scan(virtualKey), 0, 0);
-  keybd_event(static_cast<BYTE>(virtualKey), scan(virtualKey), KEYEVENTF_KEYUP, 0);
-  if (withShift) keybd_event(VK_SHIFT, scan(VK_SHIFT), KEYEVENTF_KEYUP, 0);
+  if (withShift) KeyDown(VK_SHIFT);
+  KeyDown(virtualKey);
+  KeyUp(virtualKey);
+  if (withShift) KeyUp(VK_SHIFT);
 }
 
 void TypeText(const char* text) {

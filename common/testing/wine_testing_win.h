@@ -44,6 +44,10 @@ std::string ClassNameOf(HWND window);
 HWND FocusOfThread(HWND window);
 // Real keyboard input through the system queue (keybd_event), to the foreground window.
 void PressKey(WORD virtualKey, bool withShift = false);
+// A key held down until KeyUp, for a program that asks GetAsyncKeyState while it handles
+// another key: the asynchronous state is that of the moment, not of the queued message.
+void KeyDown(WORD virtualKey);
+void KeyUp(WORD virtualKey);
 void TypeText(const char* text);
 // Brings the window's top-level window to the foreground so that typed keys reach it.
 bool BringToFront(HWND window);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct SizeCase {
   size_t blockSize;
   bool complete;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 // The exact size of the template above is 96 bytes; every write before that must fit.
 constexpr SizeCase kSizeCases[] = {
     {"ExactFit", 96, true},    {"OneByteShort", 95, false}, {"CutInLastItem", 80, false},

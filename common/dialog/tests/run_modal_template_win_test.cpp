@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -46,7 +47,8 @@ INT_PTR CALLBACK ReadBackProc(HWND window, UINT message, WPARAM, LPARAM lParam) 
   }
   GetWindowRect(GetDlgItem(window, 102), &seen.buttonRect);
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&seen.buttonRect), 2);
-  seen.buttonUnits = RECT{8, 40, 8 + 60, 40 + 16};
+  // Position and size are scaled each on its own, as MapDialogRect scales each field.
+  seen.buttonUnits = RECT{8, 40, 60, 16};
   MapDialogRect(window, &seen.buttonUnits);
   EndDialog(window, 42);
   return TRUE;
@@ -80,8 +82,8 @@ TEST(RunModalTemplate, WindowsBuildsTheControlsWritten) {
   }
   EXPECT_EQ(seen.buttonRect.left, seen.buttonUnits.left);
   EXPECT_EQ(seen.buttonRect.top, seen.buttonUnits.top);
-  EXPECT_EQ(seen.buttonRect.right, seen.buttonUnits.right);
-  EXPECT_EQ(seen.buttonRect.bottom, seen.buttonUnits.bottom);
+  EXPECT_EQ(seen.buttonRect.right - seen.buttonRect.left, seen.buttonUnits.right);
+  EXPECT_EQ(seen.buttonRect.bottom - seen.buttonRect.top, seen.buttonUnits.bottom);
 }
 
 INT_PTR CALLBACK LeaveErrorProc(HWND window, UINT message, WPARAM, LPARAM) {
@@ -139,6 +141,7 @@ struct RefusedCase {
   size_t blockSize;
   DWORD error;
 };
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 // Templates that must never reach the dialog manager.
 constexpr RefusedCase kRefused[] = {
     {"TooFewItems", 2, 1024, ERROR_INSUFFICIENT_BUFFER},

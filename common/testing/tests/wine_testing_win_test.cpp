@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@ struct IconCase {
   const char* name;
   UINT style;
 };
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.name; }
 // MessageBoxA's four icon flags and none.
 constexpr IconCase kIconCases[] = {{"Exclamation", MB_ICONEXCLAMATION},
                                    {"Hand", MB_ICONHAND},

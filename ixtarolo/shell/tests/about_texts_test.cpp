@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ struct LabelCase {
   size_t size;
   std::string_view label;
 };
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
 // The label is the site's host between brackets with a blank inside each bracket.
 constexpr LabelCase kLabelCases[] = {
     {"HttpsWithPath", "https://www.example.org/ixtarolo/", 64, "[ www.example.org ]"},

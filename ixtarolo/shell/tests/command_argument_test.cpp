@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ struct Case {
   int result;
   std::string_view output;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 // Expected values follow the calculator's command-line rules: quotes group blanks and are
 // dropped, a trailing run of blanks is followed by an empty argument, 0xFE reads as a blank.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ struct PersonCase {
   int focusId;
   const char* message;
 };
+void PrintTo(const PersonCase& c, std::ostream* out) { *out << c.name; }
 
 // The order of the checks, their messages and focus fields, and the Gregorian calendar of
 // years 1601 to 30827 as Windows' SystemTimeToFileTime accepts it.
@@ -92,6 +94,7 @@ struct ListCase {
   const char* stateCode;
   const char* sexLetter;
 };
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
 // StateTable codes by row; row 0 of the sex list gives H, any other row M.
 constexpr ListCase kListCases[] = {
     {"JaliscoHombre", 13, 0, "JC", "H"},  {"AguascalientesMujer", 0, 1, "AS", "M"},
@@ -123,6 +126,7 @@ struct CompanyCase {
   int focusId;
   const char* message;
 };
+void PrintTo(const CompanyCase& c, std::ostream* out) { *out << c.name; }
 constexpr CompanyCase kCompanyCases[] = {
     {"NoCompanyName", "", {0, 0, 0}, CheckStatus::NoCompany, 0, nullptr},
     {"BlanksCountAsName", "   ", {1, 1, 1990}, CheckStatus::Valid, 0, nullptr},

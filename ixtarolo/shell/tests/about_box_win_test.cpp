@@ -1,0 +1,196 @@
+// The real About box under Wine: title with the version, ownership, the picture where it
+// belongs, the link's colour, underline, cursor and click.
+#include <olectl.h>
+
+#include <string>
+
+#include "ixtarolo/shell/tests/calculator_fixture_win.h"
+
+namespace {
+
+constexpr char kTitleWithVersion[] = "Acerca de Ixtarolo Version: 1,2012,04,02";
+
+class AboutBox : public CalculatorFixture {
+ protected:
+  HWND Link() const { return GetDlgItem(about_, kLinkId); }
+  POINT LinkCentre() const {
+    RECT area;
+    GetWindowRect(Link(), &area);
+    return POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  }
+  HWND CaptureOfBox() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(about_, nullptr), &info);
+    return info.hwndCapture;
+  }
+  HFONT LinkFont() const { return reinterpret_cast<HFONT>(SendMessageA(Link(), WM_GETFONT, 0, 0)); }
+};
+
+TEST_F(AboutBox, OpensAtStartInFrontOfTheShownMainDialog) {
+  EXPECT_EQ(WindowText(about_), kTitleWithVersion);
+  EXPECT_EQ(GetWindow(about_, GW_OWNER), mainDialog);
+  EXPECT_TRUE(IsWindowVisible(main_));
+  EXPECT_FALSE(IsWindowEnabled(main_)) << "the main dialog must wait for the About box";
+  LONG style = GetWindowLongA(about_, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << "created as an overlapped window";
+  EXPECT_EQ(style & (WS_POPUP | WS_CHILD), 0);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(about_, WM_GETICON, ICON_BIG, 0)), calcIcon);
+  EXPECT_EQ(ControlText(about_, kCloseButtonId), "Cerrar");
+  EXPECT_EQ(ControlText(about_, kLinkId), "[ www.example.org ]");
+  ScreenCapture screen{};
+  ASSERT_TRUE(CaptureScreenArea(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &screen));
+  WriteBmpFile(screen, ScreenshotPath("about-box-in-process"));
+}
+
+TEST_F(AboutBox, VersionAppendedOnceEachOpening) {
+  CloseAboutBox();
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  for (int opening = 0; opening < 3; ++opening) {
+    PostMessageA(main_, WM_COMMAND, kAboutButtonId, 0);
+    about_ = WaitForOwnedWindow(main_, "#32770", 5000);
+    ASSERT_NE(about_, nullptr);
+    EXPECT_EQ(WindowText(about_), kTitleWithVersion) << "opening " << opening;
+    ASSERT_TRUE(PressDialogButton(about_, kCloseButtonId, 5000));
+  }
+  about_ = nullptr;
+}
+
+TEST_F(AboutBox, PictureDrawnAtItsPlaceAndSize) {
+  ASSERT_TRUE(BringToFront(about_));
+  RedrawWindow(about_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Settle();
+  ScreenCapture client{};
+  ASSERT_TRUE(CaptureClientArea(about_, &client));
+  // The same picture, made the same way, tells what each pixel must be.
+  HBITMAP picture = PictureFromResource(600);
+  ASSERT_NE(picture, nullptr);
+  BITMAP size{};
+  GetObjectA(picture, sizeof size, &size);
+  HDC screen = GetDC(nullptr);
+  int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(size.bmWidth, MulDiv(200, dpiX, 96));
+  EXPECT_EQ(size.bmHeight, MulDiv(190, dpiX, 96));
+  ScreenCapture expected{};
+  {
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.bmWidth;
+    info.bmiHeader.biHeight = -size.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    expected.width = size.bmWidth;
+    expected.height = size.bmHeight;
+    expected.pixels.resize(static_cast<size_t>(size.bmWidth) * size.bmHeight);
+    GetDIBits(dc, picture, 0, size.bmHeight, expected.pixels.data(), &info, DIB_RGB_COLORS);
+    for (uint32_t& pixel : expected.pixels) pixel &= 0x00FFFFFF;
+    DeleteDC(dc);
+  }
+  DeleteObject(picture);
+  int wrong = 0;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      wrong += PixelOf(client, 88 + x, 40 + y) != PixelOf(expected, x, y);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels differ from the picture at client (88, 40)";
+  // Just outside the picture is the box's own background.
+  COLORREF background = PixelOf(client, 2, 2);
+  for (int y = 40; y < 40 + expected.height; y += 7) {
+    EXPECT_EQ(PixelOf(client, 87, y), background) << y;
+    EXPECT_EQ(PixelOf(client, 88 + expected.width, y), background) << y;
+  }
+  for (int x = 88; x < 88 + expected.width; x += 7) {
+    EXPECT_EQ(PixelOf(client, x, 39), background) << x;
+    EXPECT_EQ(PixelOf(client, x, 40 + expected.height), background) << x;
+  }
+}
+
+TEST_F(AboutBox, LinkInDarkBlue) {
+  ASSERT_TRUE(BringToFront(about_));
+  Settle();
+  ScreenCapture link{};
+  ASSERT_TRUE(CaptureClientArea(Link(), &link));
+  int blue = 0, other = 0;
+  COLORREF background = PixelOf(link, 0, 0);
+  for (uint32_t pixel : link.pixels) {
+    COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    if (colour == RGB(0, 0, 196)) ++blue;
+    // Dark pixels must lean to blue, smoothed edges included: no black text.
+    else if (colour != background && GetRValue(colour) < 100 &&
+             GetBValue(colour) - GetRValue(colour) < 60)
+      ++other;
+  }
+  EXPECT_GT(blue, 20) << "no text in (0, 0, 196)";
+  EXPECT_EQ(other, 0) << "dark pixels of another colour";
+}
+
+TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
+  ASSERT_TRUE(BringToFront(about_));
+  HFONT original = LinkFont();
+  auto underline = reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Underline_Font_"));
+  ASSERT_NE(underline, nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Original_Font_")), original);
+  LOGFONTA description{};
+  GetObjectA(underline, sizeof description, &description);
+  EXPECT_EQ(description.lfUnderline, 1);
+
+  POINT centre = LinkCentre();
+  SetCursorPos(centre.x - 3, centre.y);
+  SetCursorPos(centre.x, centre.y);
+  EXPECT_TRUE(WaitUntil([&] { return LinkFont() == underline; })) << "not underlined on hover";
+  EXPECT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); }));
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  EXPECT_TRUE(WaitUntil([&] {
+    GetCursorInfo(&cursor);
+    return cursor.hCursor == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+  })) << "not the hand cursor";
+
+  RECT area;
+  GetWindowRect(about_, &area);
+  SetCursorPos(area.left + 20, area.bottom - 20);
+  EXPECT_TRUE(WaitUntil([&] { return LinkFont() == original; })) << "still underlined";
+  EXPECT_TRUE(WaitUntil([&] { return CaptureOfBox() == nullptr; }));
+}
+
+TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
+  ASSERT_TRUE(BringToFront(about_));
+  POINT centre = LinkCentre();
+  SetCursorPos(centre.x, centre.y);
+  PumpMessagesFor(100);
+  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !openedAddresses.empty(); })) << "the click opened nothing";
+  EXPECT_EQ(openedAddresses.front(), "https://www.example.org/ixtarolo/");
+  PumpMessagesFor(200);
+  EXPECT_EQ(openedAddresses.size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(about_));
+}
+
+TEST_F(AboutBox, EscapeKeepsItEnterCloses) {
+  ASSERT_TRUE(BringToFront(about_));
+  PressKey(VK_ESCAPE);
+  PumpMessagesFor(300);
+  EXPECT_TRUE(IsWindow(about_));
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitForWindowGone(about_, 3000));
+  about_ = nullptr;
+}
+
+TEST(Picture, FailuresSetTheLastError) {
+  SetLastError(0);
+  EXPECT_EQ(PictureFromResource(601), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  SetLastError(0);
+  EXPECT_EQ(BitmapFromPicture(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  const char notAPicture[] = "not a picture at all, just some bytes";
+  SetLastError(0);
+  EXPECT_EQ(PictureFromMemory(notAPicture, sizeof notAPicture), nullptr);
+  EXPECT_NE(GetLastError(), 0u);
+}
+
+}  // namespace
