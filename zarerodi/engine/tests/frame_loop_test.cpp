@@ -46,6 +46,23 @@ size_t CountLit(const uint8_t* bytes, size_t count) {
   return lit;
 }
 
+// Zero-filled shells: the first step moves each to life -1 and relaunches it at once, so
+// every life is 4294967295 mod 500 = 295 plus 1 to 20 times 500.
+TEST_F(FrameLoopTest, FirstStepLaunchesEveryShell) {
+  Start(10, 3, 400, 300);
+  ToggleBlur();  // show the drawn sparks alone
+  zarerodisState.stepsPerFrame = 1;
+  ASSERT_FALSE(RunFrame(Hooks()));
+  for (int32_t i = 0; i < 10; ++i) {
+    const int32_t life = ShellAt(i)->life;
+    EXPECT_EQ((life - 295) % 500, 0) << i << ": " << life;
+    EXPECT_GE(life, 795);
+    EXPECT_LE(life, 10295);
+    EXPECT_NE(ShellAt(i)->drag, 0.0f);
+  }
+  EXPECT_EQ(CountLit(shown.copy.data(), shown.copy.size()), 0u);  // drawn before the launch
+}
+
 // The first frame relaunches every shell in its first step and shows the later 15 steps;
 // with one still spark the frame holds those 15 positions.
 TEST_F(FrameLoopTest, FirstFrameShowsFifteenPositions) {
