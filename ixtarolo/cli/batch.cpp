@@ -99,10 +99,10 @@ void ComputeRow(const CsvRecord& record, const Columns& columns, TextEncoding en
                             FieldOf(record, columns, InputField::Sex),
                             FieldOf(record, columns, InputField::State)};
     if (FillPersonRequest(input, encoding, request, problems)) {
-      ComputePersonRfc(request, key);
+      char curpKey[kFieldSize];
+      ComputePersonKeys(request, key, curpKey);
       rfc = key;
-      ComputeCurp(request, key);
-      curp = key;
+      curp = curpKey;
     }
   } else if (SameWord(kind, "company")) {
     CompanyRequest request;

@@ -14,7 +14,11 @@ inline constexpr std::string_view kCompanyWordPhrases[] = {
     "DE LAS ", "DE LOS ", "DE LA ", "DE LO ", "DEL ", "LOS ", "LAS ",
     "DE ",     "EN ",     "EL ",    "LA ",    "LO ",  "Y ",
 };
-inline constexpr PhraseTable CompanyWordTable = MakePhraseTable(kCompanyWordPhrases);
+inline constexpr auto kCompanyWordTree =
+    BuildPhraseTree<PhraseNodeCount(kCompanyWordPhrases)>(kCompanyWordPhrases);
+inline constexpr PhraseTable CompanyWordTable = {
+    kCompanyWordPhrases, sizeof kCompanyWordPhrases / sizeof kCompanyWordPhrases[0],
+    kCompanyWordTree.nodes};
 
 // Which word of the name gave a letter, and which letter of it.
 struct CompanyLetterOrigin {

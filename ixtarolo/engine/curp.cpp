@@ -4,18 +4,6 @@
 
 #include "ixtarolo/engine/rfc.h"
 
-namespace {
-
-// Prepares a name with the enye as X only when it holds one; otherwise both rules agree.
-const FieldText& PrepareEnyeAsX(const char* typed, const FieldText& dropped, FieldText& spare) {
-  if (!HasEnye(typed)) {
-    return dropped;
-  }
-  spare = PrepareName(typed, EnyeAsX);
-  return spare;
-}
-
-}  // namespace
 
 void BuildCurpTail(const char* stem, const char* paternal, const char* maternal,
                    const char* given, int birthYear, const char* sexLetter,
@@ -66,19 +54,4 @@ void AppendCurpCheckDigit(char* curp, int* checkSum) {
   const int remainder = sum % 10;
   curp[17] = static_cast<char>('0' + (remainder == 0 ? 0 : 10 - remainder));
   curp[18] = '\0';
-}
-
-void ComputeCurp(const PersonRequest& request, char* curp) {
-  const FieldText paternal = PrepareName(request.paternalSurname, DropEnye);
-  const FieldText maternal = PrepareName(request.maternalSurname, DropEnye);
-  const FieldText given = PrepareName(request.givenNames, DropEnye);
-  char stem[kStemLength + 1];
-  BuildStemFromPrepared(paternal, maternal, given, request.birthYear, request.birthMonth,
-                        request.birthDay, KeyKind::Curp, stem);
-  FieldText spare[3];
-  BuildCurpTailFromPrepared(stem, PrepareEnyeAsX(request.paternalSurname, paternal, spare[0]),
-                            PrepareEnyeAsX(request.maternalSurname, maternal, spare[1]),
-                            PrepareEnyeAsX(request.givenNames, given, spare[2]),
-                            request.birthYear, request.sexLetter, request.stateCode, curp);
-  AppendCurpCheckDigit(curp);
 }

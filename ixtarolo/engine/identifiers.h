@@ -31,6 +31,9 @@ void ComputePersonRfc(const PersonRequest& request, char* rfc);    // 13 charact
 void ComputeCurp(const PersonRequest& request, char* curp);        // 18 characters
 void ComputeCompanyRfc(const CompanyRequest& request, char* rfc);  // "-" + 12 characters
 
+// Both keys of a person, the same as the two calls above give, with each name prepared once.
+void ComputePersonKeys(const PersonRequest& request, char* rfc, char* curp);
+
 constexpr int kRfcLength = 13;
 constexpr int kCurpLength = 18;
 

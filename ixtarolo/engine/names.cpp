@@ -35,40 +35,53 @@ bool IsVowel(char c) {
 }
 
 // Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
-// spaces are kept only between words, one at a time. Locals keep the loop free of reloads
-// that stores through char would otherwise force.
-int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out) {
+// spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
+// Locals keep the loop free of reloads that stores through char would otherwise force.
+int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
   const char* map = kNormaliseMap.out[rule];
   int length = 0;
+  bool enye = false;
+  bool afterSpace = true;  // at the start, a space would be leading
   for (int i = 0; i < kMaxFieldLength; ++i) {
     const unsigned char byte = static_cast<unsigned char>(source[i]);
     if (byte == 0) break;
+    // 0xD1 and 0xF1 differ only in the bit 0x20.
+    enye = enye || (byte | 0x20) == kSmallEnye;
     const char c = map[byte];
-    if (c == '\0' || (tidy && c == ' ' && (length == 0 || out[length - 1] == ' '))) {
+    if (c == '\0' || (tidy && c == ' ' && afterSpace)) {
       continue;
     }
+    afterSpace = c == ' ';
     out[length++] = c;
   }
-  if (tidy && length > 0 && out[length - 1] == ' ') {
+  if (tidy && length > 0 && afterSpace) {
     --length;
   }
   out[length] = '\0';
+  if (sawEnye != nullptr) {
+    *sawEnye = enye;
+  }
   return length;
 }
 
+// The rows that match are those the walk passes the end of; the first of them in table order
+// wins, as if the rows were tried one by one.
 int LeadingPhraseLength(std::string_view text, const PhraseTable& table) {
-  // Most names start with a letter no row starts with; that answer needs no row at all.
-  const unsigned first = text.empty() ? 32u : static_cast<unsigned char>(text[0]) - 'A';
-  if (first >= 26 || (table.firstLetters >> first & 1u) == 0) {
-    return 0;
-  }
-  for (int row = 0; row < table.count; ++row) {
-    const std::string_view phrase = table.rows[row];
-    if (phrase[0] == text[0] && text.substr(0, phrase.size()) == phrase) {
-      return static_cast<int>(phrase.size());
+  int node = 0;
+  int bestRow = table.count;
+  int bestLength = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int symbol = PhraseSymbol(text[i]);
+    if (symbol < 0) break;
+    node = table.tree[node].next[symbol];
+    if (node == 0) break;
+    const int row = table.tree[node].row;
+    if (row >= 0 && row < bestRow) {
+      bestRow = row;
+      bestLength = static_cast<int>(i) + 1;
     }
   }
-  return 0;
+  return bestLength;
 }
 
 }  // namespace
@@ -87,13 +100,13 @@ FieldText MakeFieldText(const char* source) {
 
 FieldText NormaliseName(const char* source, EnyeRule rule) {
   FieldText result;
-  result.length = NormaliseInto(source, rule, false, result.text);
+  result.length = NormaliseInto(source, rule, false, result.text, nullptr);
   return result;
 }
 
-FieldText NormaliseTidied(const char* source, EnyeRule rule) {
+FieldText NormaliseTidied(const char* source, EnyeRule rule, bool* sawEnye) {
   FieldText result;
-  result.length = NormaliseInto(source, rule, true, result.text);
+  result.length = NormaliseInto(source, rule, true, result.text, sawEnye);
   return result;
 }
 
@@ -105,25 +118,15 @@ FieldText StripLeadingPhrase(const FieldText& text, const PhraseTable& table) {
   return result;
 }
 
-FieldText PrepareName(const char* typed, EnyeRule rule) {
+FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
   FieldText result;
-  const int length = NormaliseInto(typed, rule, true, result.text);
+  const int length = NormaliseInto(typed, rule, true, result.text, sawEnye);
   const int skip = LeadingPhraseLength(std::string_view(result.text, length), ParticleTable);
   if (skip > 0) {
     std::memmove(result.text, result.text + skip, static_cast<size_t>(length - skip) + 1);
   }
   result.length = length - skip;
   return result;
-}
-
-bool HasEnye(const char* typed) {
-  for (int i = 0; i < kMaxFieldLength && typed[i] != '\0'; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(typed[i]);
-    if (byte == kSmallEnye || byte == kCapitalEnye) {
-      return true;
-    }
-  }
-  return false;
 }
 
 char GivenNameInitial(const FieldText& prepared) {

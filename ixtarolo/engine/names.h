@@ -7,20 +7,51 @@
 
 enum EnyeRule { DropEnye = 0, EnyeAsX = 1 };
 
-// Rows of capitals and spaces, each ending in one space; the first matching row wins.
+// Rows of capitals and spaces, each ending in one space; the first matching row wins. The rows
+// are also kept as a tree of their characters, so that a name meets all of them in one walk.
+struct PhraseNode {
+  int16_t next[27];  // by A to Z, then space; 0 where no row goes on (the root is no child)
+  int16_t row;       // the first row that ends here, or -1
+};
+
 struct PhraseTable {
   const std::string_view* rows;
   int count;
-  uint32_t firstLetters;  // bit c - 'A' set when some row starts with capital c
+  const PhraseNode* tree;
 };
 
+// 0 to 25 for A to Z, 26 for the space, -1 for any byte no row holds.
+constexpr int PhraseSymbol(char c) {
+  return (c >= 'A' && c <= 'Z') ? c - 'A' : c == ' ' ? 26 : -1;
+}
+
 template <int N>
-constexpr PhraseTable MakePhraseTable(const std::string_view (&rows)[N]) {
-  uint32_t firstLetters = 0;
-  for (const std::string_view& row : rows) {
-    firstLetters |= 1u << (row[0] - 'A');
+constexpr int PhraseNodeCount(const std::string_view (&rows)[N]) {
+  int count = 1;
+  for (const std::string_view& row : rows) count += static_cast<int>(row.size());
+  return count;
+}
+
+template <int kNodes>
+struct PhraseTree {
+  PhraseNode nodes[kNodes];
+};
+
+template <int kNodes, int N>
+constexpr PhraseTree<kNodes> BuildPhraseTree(const std::string_view (&rows)[N]) {
+  PhraseTree<kNodes> tree{};
+  for (PhraseNode& node : tree.nodes) node.row = -1;
+  int used = 1;
+  for (int row = 0; row < N; ++row) {
+    int node = 0;
+    for (char c : rows[row]) {
+      const int symbol = PhraseSymbol(c);
+      if (tree.nodes[node].next[symbol] == 0) tree.nodes[node].next[symbol] = used++;
+      node = tree.nodes[node].next[symbol];
+    }
+    if (tree.nodes[node].row < 0) tree.nodes[node].row = row;
   }
-  return PhraseTable{rows, N, firstLetters};
+  return tree;
 }
 
 inline constexpr std::string_view kParticlePhrases[] = {
@@ -30,7 +61,10 @@ inline constexpr std::string_view kParticlePhrases[] = {
     "MARIA DE LOS ", "MARIA DE LA ", "MARIA DEL ", "MARIA DE ",    "MARIA ",
     "J DEL ",     "J DE ",         "JOSE DEL ",     "JOSE DE ",     "JOSE ",
 };
-inline constexpr PhraseTable ParticleTable = MakePhraseTable(kParticlePhrases);
+inline constexpr auto kParticleTree =
+    BuildPhraseTree<PhraseNodeCount(kParticlePhrases)>(kParticlePhrases);
+inline constexpr PhraseTable ParticleTable = {
+    kParticlePhrases, sizeof kParticlePhrases / sizeof kParticlePhrases[0], kParticleTree.nodes};
 
 // Vowels with acute accent or diaeresis, both cases, written as the plain capital.
 struct AccentedVowelRow {
@@ -52,15 +86,13 @@ FieldText NormaliseName(const char* source, EnyeRule rule);
 // NormaliseName, then leading and trailing spaces removed and runs of spaces made one: without
 // this a name typed as "12 Lopez" would give a key starting with a space and "De  la Cruz"
 // would keep its particle.
-FieldText NormaliseTidied(const char* source, EnyeRule rule);
+// sawEnye, when given, tells whether the source held an enye: only then do the two rules differ.
+FieldText NormaliseTidied(const char* source, EnyeRule rule, bool* sawEnye = nullptr);
 
 FieldText StripLeadingPhrase(const FieldText& text, const PhraseTable& table);
 
 // NormaliseTidied, then one leading particle removed.
-FieldText PrepareName(const char* typed, EnyeRule rule);
-
-// True when the typed text holds an enye, the only case in which the two rules differ.
-bool HasEnye(const char* typed);
+FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye = nullptr);
 
 // X where there is no character to give (empty names, or nothing after "JOSE "/"MARIA ").
 char GivenNameInitial(const FieldText& prepared);

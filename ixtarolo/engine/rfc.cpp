@@ -4,19 +4,30 @@
 
 namespace {
 
-struct CheckValueMap {
-  uint8_t value[256];
+// Per byte, the two digits of its code and the pair the second digit makes with the first,
+// so that the walk over the digit string needs one product per character.
+struct DigitCode {
+  uint8_t tens, units;
+  uint16_t innerPair;  // (10 x tens + units) x units
 };
 
-constexpr CheckValueMap BuildCheckValueMap() {
-  CheckValueMap map{};
-  for (int i = 0; CheckCharacterTable[i] != '\0'; ++i) {
-    map.value[static_cast<unsigned char>(CheckCharacterTable[i])] = static_cast<uint8_t>(i);
+struct DigitCodeMap {
+  DigitCode code[256];
+};
+
+constexpr DigitCodeMap BuildDigitCodeMap() {
+  DigitCodeMap map{};
+  for (int letter = 0; letter < 26; ++letter) {
+    const int code = HomoclaveValueTable[letter];
+    const int tens = code / 10;
+    const int units = code % 10;
+    map.code['A' + letter] = DigitCode{static_cast<uint8_t>(tens), static_cast<uint8_t>(units),
+                                       static_cast<uint16_t>(code * units)};
   }
   return map;
 }
 
-constexpr CheckValueMap kCheckValues = BuildCheckValueMap();
+constexpr DigitCodeMap kDigitCodes = BuildDigitCodeMap();
 
 constexpr int kHomoclaveBase = 34;
 
@@ -26,10 +37,6 @@ void Append(FullNameText& full, const FieldText& part) {
 }
 
 }  // namespace
-
-int CheckCharacterValue(char c) {
-  return kCheckValues.value[static_cast<unsigned char>(c)];
-}
 
 FullNameText JoinFullName(const FieldText& paternal, const FieldText& maternal,
                           const FieldText& given) {
@@ -68,12 +75,9 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, 
   int sum = 0;
   int previous = 0;
   for (int i = 0; i < textLength; ++i) {
-    const unsigned letter = static_cast<unsigned char>(text[i]) - 'A';
-    const int code = letter < 26 ? HomoclaveValueTable[letter] : 0;
-    const int tens = code / 10;
-    const int units = code % 10;
-    sum += (10 * previous + tens) * tens + (10 * tens + units) * units;
-    previous = units;
+    const DigitCode& code = kDigitCodes.code[static_cast<unsigned char>(text[i])];
+    sum += (10 * previous + code.tens) * code.tens + code.innerPair;
+    previous = code.units;
   }
   const int kept = sum % 1000;
   const int quotient = kept / kHomoclaveBase;
@@ -93,19 +97,4 @@ FullNameText PersonFullName(const PersonRequest& request) {
   return JoinFullName(NormaliseTidied(request.paternalSurname, DropEnye),
                       NormaliseTidied(request.maternalSurname, DropEnye),
                       NormaliseTidied(request.givenNames, DropEnye));
-}
-
-void ComputePersonRfc(const PersonRequest& request, char* rfc) {
-  // The stem's prepared names are the full-name parts with their particle removed: each
-  // name is normalised once for both.
-  const FieldText paternal = NormaliseTidied(request.paternalSurname, DropEnye);
-  const FieldText maternal = NormaliseTidied(request.maternalSurname, DropEnye);
-  const FieldText given = NormaliseTidied(request.givenNames, DropEnye);
-  char stem[kStemLength + 1];
-  BuildStemFromPrepared(StripLeadingPhrase(paternal, ParticleTable),
-                        StripLeadingPhrase(maternal, ParticleTable),
-                        StripLeadingPhrase(given, ParticleTable), request.birthYear,
-                        request.birthMonth, request.birthDay, KeyKind::Rfc, stem);
-  const FullNameText full = JoinFullName(paternal, maternal, given);
-  CompleteRfc(stem, full.text, full.length, rfc);
 }

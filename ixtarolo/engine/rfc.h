@@ -17,8 +17,24 @@ inline constexpr char HomoclaveAlphabet[] = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ"
 // A character's value is its position; characters not listed are worth 0.
 inline constexpr char CheckCharacterTable[] = "0123456789ABCDEFGHIJKLMN\xD1OPQRSTUVWXYZ-";
 
+struct CheckValueMap {
+  uint8_t value[256];
+};
+
+constexpr CheckValueMap BuildCheckValueMap() {
+  CheckValueMap map{};
+  for (int i = 0; CheckCharacterTable[i] != '\0'; ++i) {
+    map.value[static_cast<unsigned char>(CheckCharacterTable[i])] = static_cast<uint8_t>(i);
+  }
+  return map;
+}
+
+inline constexpr CheckValueMap kCheckValues = BuildCheckValueMap();
+
 // Value of a character in CheckCharacterTable.
-int CheckCharacterValue(char c);
+inline int CheckCharacterValue(char c) {
+  return kCheckValues.value[static_cast<unsigned char>(c)];
+}
 
 // Three normalised name parts and two spaces.
 constexpr int kFullNameSize = 3 * kMaxFieldLength + 2 + 1;

@@ -1,5 +1,6 @@
 #include "ixtarolo/engine/stem.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -35,17 +36,42 @@ int FindLetterRow(int lp, int lm) {
   return row;
 }
 
-// The two decimal digits of a value at a place (1 for units, 10 for tens, ...).
-void WriteTwoDigits(unsigned value, unsigned place, char* out) {
-  out[0] = static_cast<char>('0' + value / (place * 10) % 10);
-  out[1] = static_cast<char>('0' + value / place % 10);
+// The last two decimal digits of a value.
+void WriteTwoDigits(unsigned value, char* out) {
+  out[0] = static_cast<char>('0' + value / 10 % 10);
+  out[1] = static_cast<char>('0' + value % 10);
 }
+
+constexpr int kWordCount =
+    static_cast<int>(sizeof InconvenientWords / sizeof InconvenientWords[0]);
+
+// For each pair of first letters, the third letters words go on with: most stems start in a
+// way no word does, and need no compare with the list.
+struct WordStarts {
+  uint32_t thirdLetters[26][26];
+};
+
+constexpr WordStarts BuildWordStarts() {
+  WordStarts starts{};
+  for (const char* word : InconvenientWords) {
+    starts.thirdLetters[word[0] - 'A'][word[1] - 'A'] |= 1u << (word[2] - 'A');
+  }
+  return starts;
+}
+
+constexpr WordStarts kWordStarts = BuildWordStarts();
 
 }  // namespace
 
 int MaskInconvenientWord(char* letters, KeyKind kind) {
-  constexpr int kWords = static_cast<int>(sizeof InconvenientWords / sizeof InconvenientWords[0]);
-  for (int row = 0; row < kWords; ++row) {
+  const unsigned first = static_cast<unsigned char>(letters[0]) - 'A';
+  const unsigned second = static_cast<unsigned char>(letters[1]) - 'A';
+  const unsigned third = static_cast<unsigned char>(letters[2]) - 'A';
+  if (first >= 26 || second >= 26 || third >= 26 ||
+      (kWordStarts.thirdLetters[first][second] >> third & 1u) == 0) {
+    return -1;
+  }
+  for (int row = 0; row < kWordCount; ++row) {
     if (std::memcmp(letters, InconvenientWords[row], kKeyLetters) == 0) {
       letters[kind == KeyKind::Rfc ? 3 : 1] = 'X';
       return row;
@@ -58,14 +84,13 @@ void DatePart(int year, int month, int day, char* digits) {
   // The third and fourth digits of the year written with at least four; a five-digit year
   // gives its middle pair. Month and day keep their last two digits so the stem keeps its
   // length even for values no calendar check would pass.
-  const unsigned y = year < 0 ? 0u : static_cast<unsigned>(year);
-  unsigned place = 1;
-  while (y / place >= 10000) {
-    place *= 10;
+  unsigned y = year < 0 ? 0u : static_cast<unsigned>(year);
+  while (y >= 10000) {
+    y /= 10;
   }
-  WriteTwoDigits(y, place, digits);
-  WriteTwoDigits(month < 0 ? 0u : static_cast<unsigned>(month), 1u, digits + 2);
-  WriteTwoDigits(day < 0 ? 0u : static_cast<unsigned>(day), 1u, digits + 4);
+  WriteTwoDigits(y, digits);
+  WriteTwoDigits(month < 0 ? 0u : static_cast<unsigned>(month), digits + 2);
+  WriteTwoDigits(day < 0 ? 0u : static_cast<unsigned>(day), digits + 4);
 }
 
 void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,

@@ -96,6 +96,23 @@ void BM_PersonRfcAndCurp(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonRfcAndCurp);
 
+// The same pair from the entry point that prepares each name once for both keys.
+void BM_PersonKeys(benchmark::State& state) {
+  PersonRequest requests[kPeopleCount];
+  for (int i = 0; i < kPeopleCount; ++i) requests[i] = Request(kPeople[i]);
+  char rfc[kFieldSize];
+  char curp[kFieldSize];
+  int i = 0;
+  for (auto _ : state) {
+    ComputePersonKeys(requests[i], rfc, curp);
+    benchmark::DoNotOptimize(rfc);
+    benchmark::DoNotOptimize(curp);
+    i = (i + 1) % kPeopleCount;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PersonKeys);
+
 void BM_CompanyRfc(benchmark::State& state) {
   CompanyRequest requests[kCompanyCount];
   for (int i = 0; i < kCompanyCount; ++i) {
