@@ -268,6 +268,14 @@ scenario_upgrade() {
   expect_value "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
   expect_value "$desktop_key" ScreenSaveActive 0
   expect_eq "saver settings after the uninstall" "$(settings_snapshot)" "$before"
+
+  # A folder chosen at the first installation is where the next one goes.
+  local chosen='C:\Apps\Ixtarolo'
+  run_setup /S "/D=$chosen"
+  run_setup /S
+  expect_same_file ixtarolo.exe "$chosen\\ixtarolo.exe"
+  expect_value "$uninstall_key_cu" InstallLocation "$chosen"
+  expect_no_file "$dir\\ixtarolo.exe"
   finish
 }
 
