@@ -111,7 +111,11 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
 }
 
 void AppendCsvField(std::string& line, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  bool needsQuotes = false;
+  for (char c : field) {
+    needsQuotes = needsQuotes || c == ',' || c == '"' || c == '\r' || c == '\n';
+  }
+  if (!needsQuotes) {
     line += field;
     return;
   }

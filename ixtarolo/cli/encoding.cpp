@@ -82,7 +82,17 @@ size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& code) {
 }  // namespace
 
 ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::string& out) {
-  out.clear();
+  // A character never takes fewer bytes in the input than its one byte of output.
+  out.resize(text.size());
+  size_t written = 0;
+  const ConversionResult result = ToCp1252(text, encoding, &out[0], out.size(), written);
+  out.resize(written);
+  return result;
+}
+
+ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* out,
+                          size_t capacity, size_t& written) {
+  written = 0;
   size_t position = 0;
   for (size_t i = 0; i < text.size();) {
     ++position;
@@ -106,7 +116,9 @@ ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::str
     if (byte < 0) {
       return {ConversionError::NotInCp1252, position};
     }
-    out += static_cast<char>(byte);
+    if (written < capacity) {
+      out[written++] = static_cast<char>(byte);
+    }
     i += length;
   }
   return {ConversionError::None, 0};

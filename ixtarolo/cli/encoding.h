@@ -24,6 +24,11 @@ struct ConversionResult {
 // Replaces out with the Windows-1252 bytes of text.
 ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::string& out);
 
+// The same into a buffer: the first capacity bytes are kept, the rest still checked; written
+// receives the count kept.
+ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* out,
+                          size_t capacity, size_t& written);
+
 std::string Cp1252ToUtf8(std::string_view text);
 
 // Unpaired surrogates become U+FFFD, which Windows-1252 then refuses with a clear message.

@@ -14,16 +14,14 @@ char AsciiUpper(char c) {
 // fields would hold them.
 bool ReadName(std::string_view text, TextEncoding encoding, InputField field, char* out,
               std::vector<FieldProblem>& problems) {
-  std::string bytes;
-  const ConversionResult result = ToCp1252(text, encoding, bytes);
+  size_t length = 0;
+  const ConversionResult result = ToCp1252(text, encoding, out, kFieldSize - 1, length);
+  out[length] = '\0';
   if (result.error != ConversionError::None) {
     problems.push_back({field, std::string(ConversionErrorText(result.error)) + " (character " +
                                    std::to_string(result.position) + ")"});
     return false;
   }
-  const size_t length = bytes.size() < kFieldSize - 1 ? bytes.size() : kFieldSize - 1;
-  std::memcpy(out, bytes.data(), length);
-  std::memset(out + length, 0, kFieldSize - length);
   return true;
 }
 
