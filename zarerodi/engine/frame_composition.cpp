@@ -1,6 +1,5 @@
 #include "zarerodi/engine/frame_composition.h"
 
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -40,25 +39,9 @@ uint32_t ShellColor(int32_t shellNumber) {
 
 void DrawShell(const Shell* shell, int32_t sparkCount, int32_t shellNumber,
                const FrameBuffer& frame) {
-  const uint32_t color = ShellColor(shellNumber);
-  const uint8_t blue = static_cast<uint8_t>(color);
-  const uint8_t green = static_cast<uint8_t>(color >> 8);
-  const uint8_t red = static_cast<uint8_t>(color >> 16);
-  const float minSpeed = zarerodisState.minVisibleSpeed;
-  const uint32_t width = static_cast<uint32_t>(frame.width);
-  const uint32_t height = static_cast<uint32_t>(frame.height);
-  const Spark* sparks = ShellSparks(shell);
-  for (int32_t i = sparkCount - 1; i >= 0; --i) {
-    const Spark& spark = sparks[i];
-    if (!(std::fabs(spark.vx) > minSpeed)) continue;
-    const uint32_t column = static_cast<uint32_t>(RoundToInt(spark.x));
-    const uint32_t row = static_cast<uint32_t>(RoundToInt(spark.y));
-    if (row >= height || column >= width) continue;
-    uint8_t* pixel = frame.bytes + (static_cast<size_t>(row) * width + column) * 3;
-    pixel[0] = blue;
-    pixel[1] = green;
-    pixel[2] = red;
-  }
+  // All sparks of a shell share one colour, so the order they are plotted in is free.
+  ActiveKernels().plotSparks(ShellSparks(shell), sparkCount, ShellColor(shellNumber),
+                             zarerodisState.minVisibleSpeed, frame.bytes, frame.width, frame.height);
 }
 
 void AddLight(int32_t x, int32_t y, int32_t intensity, const uint8_t* source, uint8_t* target,

@@ -47,6 +47,61 @@ void MoveSparksInAirAvx2(Spark* sparks, int32_t count, float drag, float gravity
   kReferenceKernels.moveSparksInAir(sparks + i, count - i, drag, gravity);
 }
 
+// Transposes the 4 x 4 floats of each 128-bit half: two sparks per register become
+// x, vx, y, vy of four sparks per half.
+#define TRANSPOSE_HALVES(a, b, c, d)            \
+  do {                                          \
+    const __m256 t0 = _mm256_unpacklo_ps(a, b); \
+    const __m256 t1 = _mm256_unpackhi_ps(a, b); \
+    const __m256 t2 = _mm256_unpacklo_ps(c, d); \
+    const __m256 t3 = _mm256_unpackhi_ps(c, d); \
+    a = _mm256_shuffle_ps(t0, t2, 0x44);        \
+    b = _mm256_shuffle_ps(t0, t2, 0xEE);        \
+    c = _mm256_shuffle_ps(t1, t3, 0x44);        \
+    d = _mm256_shuffle_ps(t1, t3, 0xEE);        \
+  } while (0)
+
+// Eight sparks at a time: visibility, rounding, the bounds test and the byte offset in
+// lanes, then one 3-byte write per pixel hit.
+void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
+                    uint8_t* frame, int32_t width, int32_t height) {
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  const __m256 slowest = _mm256_set1_ps(minSpeed);
+  const __m256i flip = _mm256_set1_epi32(INT32_MIN);
+  const __m256i columns = _mm256_xor_si256(_mm256_set1_epi32(width), flip);
+  const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(height), flip);
+  const __m256i stride = _mm256_set1_epi32(width);
+  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
+                red = static_cast<uint8_t>(color >> 16);
+  alignas(32) uint32_t offset[8];
+  const float* p = &sparks[0].x;
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    __m256 x = _mm256_loadu_ps(p), vx = _mm256_loadu_ps(p + 8);
+    __m256 y = _mm256_loadu_ps(p + 16), vy = _mm256_loadu_ps(p + 24);
+    TRANSPOSE_HALVES(x, vx, y, vy);
+    const __m256i c = _mm256_cvtps_epi32(x);
+    const __m256i r = _mm256_cvtps_epi32(y);
+    // Unsigned comparisons, so negative and unconvertible values fail.
+    const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_xor_si256(c, flip)),
+                                            _mm256_cmpgt_epi32(rows, _mm256_xor_si256(r, flip)));
+    const __m256 fast = _mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ);
+    int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
+    if (mask == 0) continue;
+    // Frames of up to 7744 x 4320 pixels keep every byte offset below 2^31.
+    const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(r, stride), c);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
+                       _mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)));
+    for (; mask; mask &= mask - 1) {
+      uint8_t* at = frame + offset[__builtin_ctz(static_cast<unsigned>(mask))];
+      at[0] = blue;
+      at[1] = green;
+      at[2] = red;
+    }
+  }
+  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, height);
+}
+
 __m256 UnsignedToFloat(__m256i v) {
   const __m256 high = _mm256_cvtepi32_ps(_mm256_srli_epi32(v, 16));
   const __m256 low = _mm256_cvtepi32_ps(_mm256_and_si256(v, _mm256_set1_epi32(0xFFFF)));
@@ -172,5 +227,6 @@ void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
 }  // namespace
 
 const PassKernels kAvx2Kernels = {
-    "avx2", HasAvx2, MoveSparksAvx2, MoveSparksInAirAvx2, AddLightAvx2, SmokeFilterAvx2,
+    "avx2",         HasAvx2,      MoveSparksAvx2, MoveSparksInAirAvx2,
+    PlotSparksAvx2, AddLightAvx2, SmokeFilterAvx2,
 };

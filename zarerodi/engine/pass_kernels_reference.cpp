@@ -26,6 +26,21 @@ void MoveSparksInAirReference(Spark* sparks, int32_t count, float drag, float gr
   }
 }
 
+void PlotSparksReference(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
+                         uint8_t* frame, int32_t width, int32_t height) {
+  for (int32_t i = count - 1; i >= 0; --i) {
+    const Spark& spark = sparks[i];
+    if (!(std::fabs(spark.vx) > minSpeed)) continue;
+    const uint32_t column = static_cast<uint32_t>(RoundToInt(spark.x));
+    const uint32_t row = static_cast<uint32_t>(RoundToInt(spark.y));
+    if (row >= static_cast<uint32_t>(height) || column >= static_cast<uint32_t>(width)) continue;
+    uint8_t* pixel = frame + (static_cast<size_t>(row) * static_cast<uint32_t>(width) + column) * 3;
+    pixel[0] = static_cast<uint8_t>(color);
+    pixel[1] = static_cast<uint8_t>(color >> 8);
+    pixel[2] = static_cast<uint8_t>(color >> 16);
+  }
+}
+
 void AddLightReference(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                        uint8_t* target, int32_t width, int32_t height, uint8_t*) {
   const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
@@ -71,6 +86,6 @@ void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_
 }  // namespace
 
 const PassKernels kReferenceKernels = {
-    "reference",      Always,           MoveSparksReference, MoveSparksInAirReference,
-    AddLightReference, SmokeFilterReference,
+    "reference",       Always,           MoveSparksReference, MoveSparksInAirReference,
+    PlotSparksReference, AddLightReference, SmokeFilterReference,
 };

@@ -40,6 +40,44 @@ void MoveSparksInAirSse2(Spark* sparks, int32_t count, float drag, float gravity
   }
 }
 
+// Four sparks at a time: visibility, rounding and the bounds test in lanes, then one
+// 3-byte write per pixel hit.
+void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
+                    uint8_t* frame, int32_t width, int32_t height) {
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 slowest = _mm_set1_ps(minSpeed);
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128i columns = _mm_xor_si128(_mm_set1_epi32(width), flip);
+  const __m128i rows = _mm_xor_si128(_mm_set1_epi32(height), flip);
+  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
+                red = static_cast<uint8_t>(color >> 16);
+  alignas(16) int32_t column[4], row[4];
+  const float* p = &sparks[0].x;
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4, p += 16) {
+    __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
+    __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
+    _MM_TRANSPOSE4_PS(x, vx, y, vy);
+    const __m128i c = _mm_cvtps_epi32(x);
+    const __m128i r = _mm_cvtps_epi32(y);
+    const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
+                                         _mm_cmplt_epi32(_mm_xor_si128(r, flip), rows));
+    const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
+    int mask = _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)));
+    if (mask == 0) continue;
+    _mm_store_si128(reinterpret_cast<__m128i*>(column), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(row), r);
+    for (; mask; mask &= mask - 1) {
+      const int lane = __builtin_ctz(static_cast<unsigned>(mask));
+      uint8_t* pixel = frame + (static_cast<size_t>(row[lane]) * static_cast<uint32_t>(width) + column[lane]) * 3;
+      pixel[0] = blue;
+      pixel[1] = green;
+      pixel[2] = red;
+    }
+  }
+  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, height);
+}
+
 // Exact conversion of unsigned words: both halves convert exactly, the sum rounds once.
 __m128 UnsignedToFloat(__m128i v) {
   const __m128 high = _mm_cvtepi32_ps(_mm_srli_epi32(v, 16));
@@ -127,5 +165,6 @@ void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
 }  // namespace
 
 const PassKernels kSse2Kernels = {
-    "sse2", HasSse2, MoveSparksSse2, MoveSparksInAirSse2, AddLightSse2, SmokeFilterSse2,
+    "sse2",         HasSse2,      MoveSparksSse2, MoveSparksInAirSse2,
+    PlotSparksSse2, AddLightSse2, SmokeFilterSse2,
 };

@@ -103,6 +103,10 @@ void BM_SparkStep(benchmark::State& state) {
 
 // One frame's plotting: 16 steps of DrawShell over every shell.
 void BM_DrawShellFrame(benchmark::State& state) {
+  const PassKernels* form = Form(state.range(4));
+  if (Skip(state, form)) return;
+  state.SetLabel(form->name);
+  UseKernels(form);
   ResetZarerodisState();
   SetTickSource(FixedTick);
   const int32_t shells = static_cast<int32_t>(state.range(2));
@@ -124,6 +128,7 @@ void BM_DrawShellFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 16 * shells * sparks);
   FinishAnimation();
+  UseKernels(nullptr);
 }
 
 // Whole frames: steps, light, smoke and the count, with no window to show them in.
@@ -163,8 +168,10 @@ void SparkArgs(benchmark::internal::Benchmark* b) {
 
 void DrawArgs(benchmark::internal::Benchmark* b) {
   for (const auto& screen : kScreens) {
-    b->Args({screen[0], screen[1], 5, 400});
-    b->Args({screen[0], screen[1], 10, 10000});
+    for (int64_t form = 0; form < FormCount(); ++form) {
+      b->Args({screen[0], screen[1], 5, 400, form});
+      b->Args({screen[0], screen[1], 10, 10000, form});
+    }
   }
 }
 
@@ -181,7 +188,7 @@ BENCHMARK(BM_Memcpy)->Apply(ScreenArgs)->ArgNames({"w", "h"});
 BENCHMARK(BM_SmokeFilter)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
 BENCHMARK(BM_AddLight)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
 BENCHMARK(BM_SparkStep)->Apply(SparkArgs)->ArgNames({"sparks", "form"});
-BENCHMARK(BM_DrawShellFrame)->Apply(DrawArgs)->ArgNames({"w", "h", "shells", "sparks"});
+BENCHMARK(BM_DrawShellFrame)->Apply(DrawArgs)->ArgNames({"w", "h", "shells", "sparks", "form"});
 BENCHMARK(BM_EngineFrame)->Apply(FrameArgs)->ArgNames({"w", "h", "shells", "sparks", "form"})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Every fast form of the frame passes and the spark step gives the reference's bits.
+#include <cmath>
 #include <random>
 #include <string>
 #include <string_view>
@@ -126,6 +127,30 @@ TEST_P(PassKernelsTest, SparkStepsMatchReference) {
     kernels->moveSparks(actual.data(), count);
   }
   EXPECT_EQ(Bits(actual), Bits(expected));
+}
+
+// Sparks around and inside the frame, with speeds at and near the visibility threshold.
+TEST_P(PassKernelsTest, PlotSparksMatchesReference) {
+  const auto& [kernels, size] = GetParam();
+  std::mt19937 random(static_cast<uint32_t>(size.width * 31 + size.height));
+  std::uniform_real_distribution<float> across(-3.0f, size.width + 3.0f), down(-3.0f, size.height + 3.0f);
+  constexpr uint32_t kSpeeds[] = {0x3A27C5AC, 0x3A27C5AD, 0xBA27C5AC, 0xBA27C5AD, 0x80000000,
+                                  0x7FC00000, 0x3F800000, 0xC0000000};
+  const int32_t count = 3 * (size.width % 23) + 2 * size.height % 11 + 9;
+  std::vector<Spark> sparks(static_cast<size_t>(count));
+  for (Spark& s : sparks) {
+    s = Spark{across(random), FloatBits(kSpeeds[random() % 8]), down(random), 0.5f};
+    if (random() % 9 == 0) s.x = FloatBits(0x7FC00000);
+    if (random() % 9 == 0) s.y = -3.0e9f;
+    if (random() % 5 == 0) s.x = std::nearbyint(s.x) + 0.5f;  // ties go to even
+  }
+  const size_t bytes = static_cast<size_t>(size.width) * 3 * size.height;
+  std::vector<uint8_t> expected(bytes + 16, 0x11), actual(bytes + 16, 0x11);
+  kReferenceKernels.plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), expected.data(),
+                               size.width, size.height);
+  kernels->plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), actual.data(),
+                      size.width, size.height);
+  EXPECT_EQ(actual, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
