@@ -25,10 +25,14 @@ bool PlatformAcceptsDate(uint16_t year, uint16_t month, uint16_t day) {
   return SystemTimeToFileTime(&dateUnderTest, &convertedDate) != 0;
 }
 
+uint32_t ReadDateField(int id) {
+  char text[kFieldSize] = {};
+  GetDlgItemTextA(mainDialog, id, text, kFieldSize);
+  return ReadDatePart(text);
+}
+
 DateParts ReadDate(int dayId, int monthId, int yearId) {
-  return DateParts{GetDlgItemInt(mainDialog, dayId, nullptr, FALSE),
-                   GetDlgItemInt(mainDialog, monthId, nullptr, FALSE),
-                   GetDlgItemInt(mainDialog, yearId, nullptr, FALSE)};
+  return DateParts{ReadDateField(dayId), ReadDateField(monthId), ReadDateField(yearId)};
 }
 
 CheckOutcome Report(const CheckOutcome& outcome, bool showMessages) {

@@ -40,6 +40,17 @@ CheckOutcome CheckDate(const DateParts& date, const DateFieldIds& ids,
 
 }  // namespace
 
+uint32_t ReadDatePart(const char* text) {
+  while (*text == ' ') ++text;
+  if (*text < '0' || *text > '9') return 0;
+  uint64_t value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    value = value * 10 + static_cast<uint64_t>(*text - '0');
+    if (value > UINT32_MAX) return 0;
+  }
+  return static_cast<uint32_t>(value);
+}
+
 CheckOutcome CheckPersonFields(PersonRequest& request, const DateParts& birth, int stateRow,
                                int sexRow, PlatformDateCheck platformAccepts) {
   if (request.paternalSurname[0] == '\0' && request.maternalSurname[0] == '\0')

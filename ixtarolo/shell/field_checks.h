@@ -7,7 +7,7 @@
 
 #include "ixtarolo/engine/identifiers.h"
 
-// The three date parts as read from their fields (GetDlgItemInt: 0 when no digits).
+// The three date parts as read from their fields by ReadDatePart.
 struct DateParts {
   uint32_t day;
   uint32_t month;
@@ -17,6 +17,12 @@ struct DateParts {
 // The platform's verdict on a date (SystemTimeToFileTime); ours is added to it, because
 // some platforms accept dates that do not exist.
 using PlatformDateCheck = bool (*)(uint16_t year, uint16_t month, uint16_t day);
+
+// Reads a date field as Windows' GetDlgItemInt reads an unsigned number: leading blanks
+// skipped, then decimal digits up to the first other character; 0 when there is no digit or
+// the value passes 32 bits. Wine's GetDlgItemInt also takes tabs and signs ("-5" as
+// 4294967291), so the field is read here to answer as Windows does.
+uint32_t ReadDatePart(const char* text);
 
 enum class CheckStatus { Valid, NoCompany, Refused };
 

@@ -148,6 +148,8 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
     GetCursorInfo(&cursor);
     return cursor.hCursor == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
   })) << "not the hand cursor";
+  PumpMessagesFor(100);
+  SaveScreenshot("about-box-link-hover");
 
   RECT area;
   GetWindowRect(about_, &area);

@@ -159,4 +159,30 @@ TEST_P(CheckCompanyFieldsTest, OutcomeAndFocus) {
 INSTANTIATE_TEST_SUITE_P(Companies, CheckCompanyFieldsTest, testing::ValuesIn(kCompanyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct NumberCase {
+  std::string_view name;
+  const char* text;
+  uint32_t value;
+};
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
+// How Windows' GetDlgItemInt reads an unsigned number from a dialog field.
+constexpr NumberCase kNumberCases[] = {
+    {"Digits", "1985", 1985},          {"LeadingZeros", "007", 7},
+    {"LeadingBlanks", "   14", 14},    {"TrailingLetters", "7abc", 7},
+    {"LettersOnly", "abc", 0},          {"Empty", "", 0},
+    {"Zero", "00", 0},                  {"MinusSign", "-5", 0},
+    {"PlusSign", "+5", 0},              {"LeadingTab", "\t5", 0},
+    {"BlankInside", "1 2", 1},          {"Largest32Bit", "4294967295", 4294967295u},
+    {"Past32Bits", "4294967296", 0},    {"FarPast32Bits", "99999999999999999999999", 0},
+};
+
+class ReadDatePartTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadDatePartTest, ReadsLikeWindows) {
+  EXPECT_EQ(ReadDatePart(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadDatePartTest, testing::ValuesIn(kNumberCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -269,6 +269,9 @@ constexpr RefusalCase kRefusals[] = {
     {"Year30828", {"Perez", "", "Juan", "1", "1", "30828", "", "", "", ""}, kWrongDate, 108},
     {"April31", {"Perez", "", "Juan", "31", "4", "1999", "", "", "", ""}, kWrongDate, 108},
     {"Month13", {"Perez", "", "Juan", "1", "13", "1999", "", "", "", ""}, kWrongDate, 108},
+    // Wine's GetDlgItemInt would read these as numbers; Windows reads them as missing.
+    {"MinusSignIsNoNumber", Person("Perez", "", "Juan", "-5", "1", "1980"), kMissingDate, 108},
+    {"TabBeforeDigits", Person("Perez", "", "Juan", "1", "\t3", "1980"), kMissingDate, 109},
     {"CompanyDayMissing", {"Perez", "", "Juan", "1", "1", "1980", "Acme", "", "3", "1995"}, kMissingDate, 124},
     {"CompanyMonthMissing", {"", "", "", "", "", "", "Acme", "1", "x", "1995"}, kMissingDate, 125},
     {"CompanyYearMissing", {"", "", "", "", "", "", "Acme", "1", "3", ""}, kMissingDate, 126},
