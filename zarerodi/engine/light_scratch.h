@@ -43,8 +43,7 @@ inline LightExtent FindLightExtent(int32_t x, int32_t y, uint32_t radius, int32_
   const int32_t blockColumns = (width + 1) / 2;
   const int64_t farX = x > width / 2 ? int64_t{x} : int64_t{width} - 1 - x;
   const int64_t farY = y > height / 2 ? int64_t{y} : int64_t{height} - 1 - y;
-  const bool exact = radius < 65536 && Square(farX) + Square(farY) < (int64_t{1} << 32) &&
-                     Square(x) + Square(y) < (int64_t{1} << 32);
+  const bool exact = radius < 65536 && Square(farX) + Square(farY) < (int64_t{1} << 32);
   LightExtent extent{0, blockColumns, exact};
   if (!exact) return extent;
   const int64_t low = int64_t{x} - radius;

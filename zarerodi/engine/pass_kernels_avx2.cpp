@@ -191,9 +191,9 @@ void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
       _mm_storeu_si128(reinterpret_cast<__m128i*>(parts.levels + k), _mm_shuffle_epi8(mirrored, reverse));
     }
     for (; k < rightFrom; ++k) parts.levels[k] = parts.levels[x - k];
-    for (int32_t k = first; k < last; k += 8) {
-      PutEightBlocks(parts.rowLight + static_cast<size_t>(k) * 6,
-                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + k)));
+    for (int32_t block = first; block < last; block += 8) {
+      PutEightBlocks(parts.rowLight + static_cast<size_t>(block) * 6,
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + block)));
     }
   };
   LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
