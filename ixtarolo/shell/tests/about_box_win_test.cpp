@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/dialog/dialog_template_win.h"
 #include "ixtarolo/shell/tests/calculator_fixture_win.h"
 
 namespace {
@@ -180,6 +181,44 @@ TEST_F(AboutBox, EscapeKeepsItEnterCloses) {
   PressKey(VK_RETURN);
   EXPECT_TRUE(WaitForWindowGone(about_, 3000));
   about_ = nullptr;
+}
+
+// Two links on one dialog: the dialog is hooked once, so its saved procedure is never the
+// hook itself (which would call itself for ever).
+INT_PTR CALLBACK TwoLinksProc(HWND window, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_INITDIALOG) return FALSE;
+  auto* seen = reinterpret_cast<LONG*>(lParam);
+  LONG dialogProc = GetWindowLongA(window, GWL_WNDPROC);
+  MakeHyperlink(window, 1);
+  MakeHyperlink(window, 2);
+  seen[0] = reinterpret_cast<LONG>(GetPropA(window, kOriginalProcProperty));
+  seen[1] = dialogProc;
+  seen[2] = GetWindowLongA(window, GWL_WNDPROC);
+  seen[3] = GetWindowLongA(GetDlgItem(window, 2), GWL_STYLE);
+  HDC dc = GetDC(GetDlgItem(window, 2));
+  SendMessageA(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, 2)));
+  seen[4] = static_cast<LONG>(GetTextColor(dc));
+  ReleaseDC(GetDlgItem(window, 2), dc);
+  EndDialog(window, 0);
+  return TRUE;
+}
+
+TEST(Hyperlink, TwoLinksHookTheDialogOnce) {
+  const DialogHeader header{DS_SETFONT | WS_POPUP, 2, 0, 0, 100, 40, "links", 8, "MS Sans Serif"};
+  const DialogItem items[] = {{1, kStaticClass, nullptr, "uno", 0, 4, 4, 40, 10, WS_CHILD | WS_VISIBLE},
+                              {2, kStaticClass, nullptr, "dos", 0, 4, 20, 40, 10, WS_CHILD | WS_VISIBLE}};
+  DialogTemplate dialog;
+  NewDialogTemplate(dialog, 512, header);
+  for (const DialogItem& item : items) AddDialogItem(dialog, item);
+  LONG seen[5] = {};
+  ASSERT_EQ(RunModalTemplate(GetModuleHandleA(nullptr), dialog, nullptr, TwoLinksProc,
+                             reinterpret_cast<LPARAM>(seen)),
+            0);
+  EXPECT_EQ(seen[0], seen[1]) << "the dialog's own procedure is the one kept";
+  EXPECT_EQ(seen[2], reinterpret_cast<LONG>(HyperlinkParentProc));
+  EXPECT_NE(seen[3] & SS_NOTIFY, 0);
+  EXPECT_EQ(static_cast<COLORREF>(seen[4]), RGB(0, 0, 196));
 }
 
 TEST(Picture, FailuresSetTheLastError) {

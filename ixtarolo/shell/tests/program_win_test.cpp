@@ -50,7 +50,12 @@ class ProgramRun {
   bool started() const { return started_ && about_ != nullptr && main_ != nullptr; }
   HWND about() const { return about_; }
   HWND main() const { return main_; }
-  bool CloseAbout() { return PressDialogButton(about_, 150, 5000); }
+  // "Cerrar" by the mouse, as a user closes the box.
+  bool CloseAbout() {
+    BringToFront(about_);
+    Click(GetDlgItem(about_, 150));
+    return WaitForWindowGone(about_, 5000);
+  }
   // "&Salir" by the mouse; true when the process ends with exit code 0.
   bool ExitBySalir() {
     BringToFront(main_);
