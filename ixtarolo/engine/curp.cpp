@@ -17,9 +17,8 @@ void BuildCurpTailFromPrepared(const char* stem, const FieldText& paternal,
                                const FieldText& maternal, const FieldText& given, int birthYear,
                                const char* sexLetter, const char* stateCode, char* curp,
                                CurpTrace* trace) {
-  static const FieldText kFiller = MakeFieldText("X");
-  const FieldText& p = paternal.length == 0 ? kFiller : paternal;
-  const FieldText& m = maternal.length == 0 ? kFiller : maternal;
+  const FieldText& p = paternal.length == 0 ? kFillerName : paternal;
+  const FieldText& m = maternal.length == 0 ? kFillerName : maternal;
   const FieldText& n = given;
 
   std::memcpy(curp, stem, kStemLength);

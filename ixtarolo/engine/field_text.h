@@ -12,6 +12,9 @@ struct FieldText {
   char text[kFieldSize];
 };
 
+// The CURP reads a missing surname as this one-letter name.
+inline constexpr FieldText kFillerName = {1, {'X'}};
+
 // Copies a typed text up to its NUL, cut to 259 bytes as the dialog field would hold it.
 FieldText MakeFieldText(const char* source);
 

@@ -96,10 +96,9 @@ void DatePart(int year, int month, int day, char* digits) {
 void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
                            const FieldText& given, int year, int month, int day, KeyKind kind,
                            char* stem, StemTrace* trace) {
-  static const FieldText kFiller = MakeFieldText("X");
   const bool curp = kind == KeyKind::Curp;
-  const PreparedNames names{curp && paternal.length == 0 ? kFiller : paternal,
-                            curp && maternal.length == 0 ? kFiller : maternal, given};
+  const PreparedNames names{curp && paternal.length == 0 ? kFillerName : paternal,
+                            curp && maternal.length == 0 ? kFillerName : maternal, given};
   const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
                                            LetterSource::IN};
   const int row = FindLetterRow(names.p.length, names.m.length);

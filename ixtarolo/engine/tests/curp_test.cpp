@@ -14,7 +14,7 @@ struct CurpCase {
   std::string_view curp;
 };
 
-// Expected values: the CURP examples of the CURP completion text; the rows below the blank
+// Expected values: the worked CURP examples; the rows below the blank
 // line are the filler decisions (X for a space or a missing letter in a key), their check
 // digits worked from the weights 18 to 2 and modulus 10 apart from this code.
 constexpr CurpCase kCurpCases[] = {

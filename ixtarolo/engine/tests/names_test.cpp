@@ -20,7 +20,7 @@ struct NormaliseCase {
   std::string_view expected;
 };
 
-// Expected values: the normalisation examples and byte rules of the name-normalisation text.
+// Expected values: the worked normalisation examples and the byte rules of normalisation.
 constexpr NormaliseCase kNormaliseCases[] = {
     {"MixedTextDropEnye", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", DropEnye, "PEALOZA GOMEZUNA  AB"},
     {"MixedTextEnyeAsX", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", EnyeAsX, "PEXALOZA GOMEZUNA  AB"},

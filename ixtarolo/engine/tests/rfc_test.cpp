@@ -19,8 +19,8 @@ struct RfcCase {
   std::string_view rfc;
 };
 
-// Expected values: the worked RFC examples of the homoclave text, with the intermediate sums
-// where the text gives them.
+// Expected values: the worked RFC examples of a person, with the intermediate sums
+// where they are given.
 constexpr RfcCase kRfcCases[] = {
     {"PerezLopezJuan", {"P\xE9rez", "L\xF3pez", "Juan", 1985, 7, 14, "H", "JC"},
      "PEREZ LOPEZ JUAN", 3043, 43, 1, 9, 1128, 6, "PELJ8507142A5"},

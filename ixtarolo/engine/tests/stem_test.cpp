@@ -16,7 +16,7 @@ struct StemCase {
   std::string_view rfcStem, curpStem;
 };
 
-// Expected values: the stem examples of the person key stem text; the rows below the blank
+// Expected values: the worked examples of the person key stems; the rows below the blank
 // line are the filler decisions (X for a missing letter, X for a space in a key).
 constexpr StemCase kStemCases[] = {
     {"PerezLopezJuan", "P\xE9rez", "L\xF3pez", "Juan", 1985, 7, 14, "PELJ850714", "PELJ850714"},
