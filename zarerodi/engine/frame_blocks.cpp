@@ -1,5 +1,6 @@
 #include "zarerodi/engine/frame_blocks.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "zarerodi/engine/pass_kernels.h"
@@ -60,14 +61,19 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
     std::memcpy(grown.drawBlock + margin, s.drawBuffer, oldBytes);
     std::memcpy(grown.showBlock + margin, s.showBuffer, oldBytes);
   }
-  Release(old.drawBlock);
-  Release(old.showBlock);
-  Release(old.scratchBlock);
+  // ResetShow may run while this thread is suspended anywhere in here: publish the new
+  // buffers before the larger capacity, and free the old blocks only after both.
+  const FrameBlocks retired = old;
+  s.drawBuffer = grown.drawBlock + margin;
+  s.showBuffer = grown.showBlock + margin;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   grown.refusedRowBytes = 0;
   grown.refusedRows = 0;
   s.blocks = grown;
-  s.drawBuffer = grown.drawBlock + margin;
-  s.showBuffer = grown.showBlock + margin;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  Release(retired.drawBlock);
+  Release(retired.showBlock);
+  Release(retired.scratchBlock);
   return true;
 }
 
