@@ -204,6 +204,10 @@ void ToggleMenuSwitch(EngineSwitch which, UINT menuId) {
 void SuspendAnimation() { SuspendThread(animationThread); }
 
 void EndSaver(HWND window) {
+  // Deactivation arrives as several messages, and ending the dialog activates another window:
+  // end once, or the activation changes feed each other and the dialog never gets to end.
+  if (closing) return;
+  closing = true;
   SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, FALSE, nullptr, 0);
   StopAnimationThread();
   EndDialog(window, 0);
@@ -308,6 +312,9 @@ INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void RunMainWindow() {
+  firstInputSeen = 0;
+  pointerWatch = {0, 0};
+  closing = false;
   const DialogHeader header = {0x80CF0848, 0, 0, 0, 680, 420, "Murdaso Launcher", 8,
                                "Ms Sans Serif"};
   DialogTemplate dialog;

@@ -1,0 +1,45 @@
+// The saver on a 3840x2160 screen: ctest runs this program on a display of that size.
+#include <gtest/gtest.h>
+
+#include "saver_process_win.h"
+
+namespace {
+
+int ChangedPixels(const ScreenCapture& a, const ScreenCapture& b) {
+  int changed = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) changed += a.pixels[i] != b.pixels[i];
+  return changed;
+}
+
+TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
+  ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 3840);
+  ASSERT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 2160);
+  SetCursorPos(1000, 1000);
+  RunningProcess saver{};
+  ASSERT_TRUE(StartSaver(" /s", &saver));
+  HWND window = WaitForSaverWindow(saver, nullptr, 15000);
+  ASSERT_NE(window, nullptr);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 3840);
+  EXPECT_EQ(client.bottom, 2160);
+  PumpMessagesFor(3000);
+  // Each quarter of the screen, the far bottom-right one included, shows moving frames on black.
+  const RECT quarters[] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160},
+                           {1920, 1080, 3840, 2160}};
+  for (const RECT& q : quarters) {
+    ScreenCapture first, second;
+    ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &first));
+    PumpMessagesFor(1500);
+    ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &second));
+    int black = 0;
+    for (uint32_t pixel : second.pixels) black += pixel == 0;
+    EXPECT_GT(black, static_cast<int>(second.pixels.size()) / 2) << q.left << "," << q.top;
+    EXPECT_GT(ChangedPixels(first, second), 100) << q.left << "," << q.top;
+  }
+  EXPECT_TRUE(SaveScreenshot("zarerodi_saver_3840x2160"));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(EndOfProcess(saver, 15000), 0);
+}
+
+}  // namespace

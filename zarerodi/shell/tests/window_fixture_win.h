@@ -1,0 +1,37 @@
+// Runs the program's own windows on a second thread of the test process, so a test can look
+// at the engine state and the window side while the real window runs.
+#ifndef ZARERODI_SHELL_TESTS_WINDOW_FIXTURE_WIN_H
+#define ZARERODI_SHELL_TESTS_WINDOW_FIXTURE_WIN_H
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+
+class WindowThreadTest : public testing::Test {
+ protected:
+  void TearDown() override;
+  // Starts RunMainWindow in `mode` on its own thread and waits for the window.
+  HWND StartMainWindow(StartMode mode);
+  // Starts RunConfigDialog on its own thread and waits for the dialog.
+  HWND StartConfigDialog(bool spanish);
+  // Waits until the window thread has returned; false after the timeout.
+  bool WaitForWindowThread(DWORD timeoutMs);
+  bool WindowThreadRunning();
+  DWORD WindowThreadId() const { return threadId_; }
+
+ private:
+  HWND StartThread(LPTHREAD_START_ROUTINE routine, const char* title);
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+};
+
+// Blocks the animation thread for the length of a scope, so a test can read whole shells.
+class AnimationPause {
+ public:
+  AnimationPause();
+  ~AnimationPause();
+};
+
+#endif
