@@ -83,7 +83,8 @@ run(NAME validate_bad EXIT 1
             "ABC: invalid key: has 3 characters"
     ARGS validate PELJ8507142A5 PELJ8507142A4 ABC)
 run(NAME explain_person EXIT 0
-    OUT_HAS "RFC PELJ8507142A5" "homoclave text: \"PEREZ LOPEZ JUAN\""
+    OUT_HAS "Typed: paternal \"Pérez\", maternal \"López\", given \"Juan\""
+            "RFC PELJ8507142A5" "homoclave text: \"PEREZ LOPEZ JUAN\""
             "pair sum 3043, last three digits 043 = 34 x 1 + 9: homoclave 2A"
             "check sum over PELJ8507142A (weights 13 to 2): 1128, remainder 6"
             "CURP PELJ850714HJCRPN09"
