@@ -281,12 +281,13 @@ Function ActivateSaver
     ${If} $1 != ""
       WriteRegStr SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaver" $1
     ${EndIf}
-    DeleteRegValue SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive"
+    ; An empty value remembers that there was none.
     ClearErrors
     ReadRegStr $2 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
-    ${IfNot} ${Errors}
-      WriteRegStr SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive" $2
+    ${If} ${Errors}
+      StrCpy $2 ""
     ${EndIf}
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive" $2
   ${EndIf}
   ; The short form has no blanks, so it is run correctly however the system quotes it.
   GetFullPathName /SHORT $2 $SaverPath
@@ -360,8 +361,11 @@ Function un.RestoreSaver
   ${EndIf}
   ClearErrors
   ReadRegStr $2 SHCTX "${UNINSTALL_KEY}" "PreviousScreenSaveActive"
-  ${IfNot} ${Errors}
-  ${AndIf} $2 != ""
+  ${If} ${Errors}
+    Return
+  ${ElseIf} $2 == ""
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+  ${Else}
     System::Call 'user32::SystemParametersInfo(i ${SPI_SETSCREENSAVEACTIVE}, i $2, p 0, i ${SPIF_UPDATE_AND_SEND}) i'
   ${EndIf}
 FunctionEnd

@@ -279,15 +279,24 @@ scenario_upgrade() {
   finish
 }
 
+# The screen-saver values of the desktop, "absent" for a value that does not exist.
+desktop_snapshot() {
+  local value
+  for value in SCRNSAVE.EXE ScreenSaveActive; do
+    printf '%s=%s\n' "$value" "$(reg_data "$desktop_key" "$value" || echo absent)"
+  done
+}
+
 scenario_keeps_settings() {
-  local dir before
+  local dir before desktop
   dir=$(user_dir)
+  desktop=$(desktop_snapshot)
   run_setup /S /ACTIVATE
   seed_settings
   before=$(settings_snapshot)
   run_uninstall "$uninstall_key_cu"
   expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
-  expect_no_value "$desktop_key" SCRNSAVE.EXE
+  expect_eq "desktop saver values" "$(desktop_snapshot)" "$desktop"
   expect_eq "saver settings" "$(settings_snapshot)" "$before"
   finish
 }
