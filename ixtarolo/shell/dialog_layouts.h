@@ -83,7 +83,6 @@ inline constexpr int HookedFieldTable[] = {102, 104, 106, 108, 109, 110, 113, 11
                                            115, 119, 122, 124, 125, 126, 128};
 inline constexpr int HookedButtonTable[] = {129, 130};
 constexpr uint32_t kHookedFieldStyle = 0x50810080;
-constexpr int kSubclassCount = 17;
 
 // WS_SYSMENU | DS_SETFONT | DS_CENTER: neither popup nor child, so Windows makes it an
 // overlapped window with caption and border.
