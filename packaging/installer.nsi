@@ -311,6 +311,8 @@ Section "-Programs"
     SetOutPath "$INSTDIR"
     Delete "$INSTDIR\${SAVER_FILE}"
   ${Else}
+    ; Without administrator rights the saver stays here: Windows lists only the system
+    ; folder's savers, but runs the one SCRNSAVE.EXE names from any folder.
     File "${IXZ_STAGE}\${SAVER_FILE}"
   ${EndIf}
   WriteUninstaller "$INSTDIR\uninstall.exe"
