@@ -24,19 +24,23 @@ TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
   EXPECT_EQ(client.right, 3840);
   EXPECT_EQ(client.bottom, 2160);
   PumpMessagesFor(3000);
-  // Each quarter of the screen, the far bottom-right one included, shows moving frames on black.
+  // Before its first frame the saver window shows the dialog's grey; every quarter of the
+  // screen, the far bottom-right one included, must have turned into the frame's black.
   const RECT quarters[] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160},
                            {1920, 1080, 3840, 2160}};
   for (const RECT& q : quarters) {
-    ScreenCapture first, second;
-    ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &first));
-    PumpMessagesFor(1500);
-    ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &second));
+    ScreenCapture capture;
+    ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &capture));
     int black = 0;
-    for (uint32_t pixel : second.pixels) black += pixel == 0;
-    EXPECT_GT(black, static_cast<int>(second.pixels.size()) / 2) << q.left << "," << q.top;
-    EXPECT_GT(ChangedPixels(first, second), 100) << q.left << "," << q.top;
+    for (uint32_t pixel : capture.pixels) black += pixel == 0;
+    EXPECT_GT(black, static_cast<int>(capture.pixels.size()) / 2) << q.left << "," << q.top;
   }
+  // And the frames move.
+  ScreenCapture first, second;
+  ASSERT_TRUE(CaptureScreenArea(0, 0, 3840, 2160, &first));
+  PumpMessagesFor(1500);
+  ASSERT_TRUE(CaptureScreenArea(0, 0, 3840, 2160, &second));
+  EXPECT_GT(ChangedPixels(first, second), 1000);
   EXPECT_TRUE(SaveScreenshot("zarerodi_saver_3840x2160"));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(EndOfProcess(saver, 15000), 0);

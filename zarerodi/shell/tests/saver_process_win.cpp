@@ -34,7 +34,10 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* title
 }
 
 BOOL CALLBACK FindIconStatic(HWND child, LPARAM lParam) {
-  if (ClassNameOf(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+  // The box keeps an empty icon static when it shows no icon.
+  DWORD_PTR icon = 0;
+  if (ClassNameOf(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+      SendMessageTimeoutA(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 3000, &icon) && icon != 0) {
     *reinterpret_cast<bool*>(lParam) = true;
     return FALSE;
   }

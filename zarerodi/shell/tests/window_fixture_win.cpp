@@ -55,6 +55,16 @@ HWND WindowThreadTest::StartThread(LPTHREAD_START_ROUTINE routine, const char*) 
   return nullptr;
 }
 
+void WindowThreadTest::StartMainWindowWithHost(StartMode mode, HWND host) {
+  startMode = mode;
+  hostWindow = host;
+  appInstance = GetModuleHandleA(nullptr);
+  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(100));
+  ResetZarerodisState();
+  SetTickSource(TestTick);
+  thread_ = CreateThread(nullptr, 0, MainWindowThread, nullptr, 0, &threadId_);
+}
+
 HWND WindowThreadTest::StartMainWindow(StartMode mode) {
   startMode = mode;
   hostWindow = mode == Saver ? GetDesktopWindow() : nullptr;

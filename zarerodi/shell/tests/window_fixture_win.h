@@ -14,6 +14,8 @@ class WindowThreadTest : public testing::Test {
   void TearDown() override;
   // Starts RunMainWindow in `mode` on its own thread and waits for the window.
   HWND StartMainWindow(StartMode mode);
+  // Starts RunMainWindow in `mode` with this host window; returns at once.
+  void StartMainWindowWithHost(StartMode mode, HWND host);
   // Starts RunConfigDialog on its own thread and waits for the dialog.
   HWND StartConfigDialog(bool spanish);
   // Waits until the window thread has returned; false after the timeout.

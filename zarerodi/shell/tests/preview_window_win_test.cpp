@@ -1,0 +1,79 @@
+// The preview inside a host window, both in the test process so that Wine shows the frames.
+#include <gtest/gtest.h>
+
+#include "common/testing/wine_testing_win.h"
+#include "main_window_win.h"
+#include "start_state_win.h"
+#include "window_fixture_win.h"
+#include "zarerodi/engine/animation_thread_win.h"
+
+namespace {
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeHost(int clientWidth, int clientHeight) {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = HostProc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.lpszClassName = "ZarerodiPreviewHost";
+  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RegisterClassA(&cls);
+  RECT rect = {0, 0, clientWidth, clientHeight};
+  AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+  return CreateWindowA("ZarerodiPreviewHost", "preview host",
+                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 60, 60,
+                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                       GetModuleHandleA(nullptr), nullptr);
+}
+
+int CountChanged(const ScreenCapture& a, const ScreenCapture& b) {
+  int changed = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) changed += a.pixels[i] != b.pixels[i];
+  return changed;
+}
+
+class PreviewWindow : public WindowThreadTest {
+ protected:
+  void SetUp() override {
+    host_ = MakeHost(200, 150);
+    ASSERT_NE(host_, nullptr);
+    PumpMessagesFor(200);
+    hostWindow = host_;
+    StartMainWindowWithHost(Preview, host_);
+    const DWORD start = GetTickCount();
+    while ((child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) == nullptr &&
+           GetTickCount() - start < 10000)
+      PumpMessagesFor(20);
+    ASSERT_NE(child_, nullptr);
+  }
+  void TearDown() override {
+    WindowThreadTest::TearDown();
+    if (IsWindow(host_)) DestroyWindow(host_);
+  }
+  HWND host_ = nullptr;
+  HWND child_ = nullptr;
+};
+
+TEST_F(PreviewWindow, AnimatesInsideHost) {
+  PumpMessagesFor(1500);
+  ScreenCapture first, second;
+  ASSERT_TRUE(CaptureClientArea(host_, &first));
+  PumpMessagesFor(700);
+  ASSERT_TRUE(CaptureClientArea(host_, &second));
+  int white = 0;
+  for (uint32_t pixel : second.pixels) white += pixel == 0xFFFFFF;
+  EXPECT_LT(white, 200 * 150 / 100);  // the host's background is covered
+  EXPECT_GT(CountChanged(first, second), 50);
+  EXPECT_TRUE(SaveScreenshot("zarerodi_preview_in_host"));
+}
+
+TEST_F(PreviewWindow, CloseStopsAnimationFirst) {
+  PostMessageA(child_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitForWindowThread(10000));
+  EXPECT_EQ(WaitForSingleObject(animationThread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_FALSE(IsWindow(child_));
+}
+
+}  // namespace
