@@ -2,7 +2,7 @@
 
 #include "ixtarolo/cli/batch.h"
 #include "ixtarolo/cli/explain.h"
-#include "ixtarolo/cli/open_file.h"
+#include "ixtarolo/cli/input_file.h"
 #include "ixtarolo/cli/options.h"
 #include "ixtarolo/cli/requests.h"
 #include "ixtarolo/cli/validate.h"
@@ -122,8 +122,17 @@ int RunValidate(const CliOptions& options, std::FILE* out) {
   return status;
 }
 
-size_t ReadFile(void* context, char* buffer, size_t size) {
-  return std::fread(buffer, 1, size, static_cast<std::FILE*>(context));
+struct BatchStreams {
+  std::FILE* in;
+  std::FILE* out;
+};
+
+// Rows already computed go out before the batch waits for more input, so that a batch fed
+// by a pipe answers each row as it comes.
+size_t ReadBatchInput(void* context, char* buffer, size_t size) {
+  const BatchStreams& streams = *static_cast<const BatchStreams*>(context);
+  std::fflush(streams.out);
+  return ReadAvailable(streams.in, buffer, size);
 }
 
 int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, std::FILE* err) {
@@ -135,7 +144,8 @@ int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, st
       return kExitUsage;
     }
   }
-  CsvInput input = MakeCsvInput(ReadFile, file);
+  BatchStreams streams{file, out};
+  CsvInput input = MakeCsvInput(ReadBatchInput, &streams);
   const int status = RunBatch(input, options.encoding, out, err);
   if (file != in) std::fclose(file);
   return status;
