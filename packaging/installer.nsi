@@ -114,7 +114,7 @@ LangString RemoveSettings ${LANG_SPANISH} "&Borrar también mi configuración de
 !macroend
 
 ; Where the saver file goes for a mode, and the path the system runs it by.
-!macro SetSaverPath UN
+!macro SetSaverPath
   ${If} $AllUsers = 1
     ; A 32-bit setup writing to System32 on 64-bit Windows lands in SysWOW64; the system,
     ; running 64-bit, must be told that real folder.
@@ -300,7 +300,7 @@ FunctionEnd
 
 Section "-Programs"
   !insertmacro SelectRoots
-  !insertmacro SetSaverPath ""
+  !insertmacro SetSaverPath
   SetOutPath "$INSTDIR"
   File "${IXZ_STAGE}\ixtarolo.exe"
   File "${IXZ_STAGE}\ixtarolo-cli.exe"
@@ -446,7 +446,7 @@ Function un.onInit
     ${EndIf}
   ${EndIf}
   !insertmacro SelectRoots
-  !insertmacro SetSaverPath "un."
+  !insertmacro SetSaverPath
 
   ClearErrors
   StrCpy $RemoveSettings 0
