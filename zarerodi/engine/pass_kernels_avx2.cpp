@@ -199,6 +199,11 @@ void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
   LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
 }
 
+template <typename Vector>
+inline void KeepInRegister(Vector& v) {
+  __asm__("" : "+x"(v));
+}
+
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
@@ -208,10 +213,15 @@ void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
   size_t b = 0;
   for (; b + 32 <= bytes; b += 32) {
     const uint8_t* s = src + b;
-    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - 3));
-    const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 3));
-    const __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - rowBytes));
-    const __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + rowBytes));
+    __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - 3));
+    __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 3));
+    __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - rowBytes));
+    __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + rowBytes));
+    // One load each: left to itself the compiler reloads every tap for each use.
+    KeepInRegister(left);
+    KeepInRegister(right);
+    KeepInRegister(up);
+    KeepInRegister(down);
     const __m256i across = _mm256_avg_epu8(left, right);
     const __m256i along = _mm256_avg_epu8(up, down);
     const __m256i dropped = _mm256_and_si256(

@@ -137,6 +137,11 @@ void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
   LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
 }
 
+template <typename Vector>
+inline void KeepInRegister(Vector& v) {
+  __asm__("" : "+x"(v));
+}
+
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
@@ -146,10 +151,15 @@ void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
   size_t b = 0;
   for (; b + 16 <= bytes; b += 16) {
     const uint8_t* s = src + b;
-    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
-    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
-    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
-    const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
+    __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
+    __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
+    __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
+    __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
+    // One load each: left to itself the compiler reloads every tap for each use.
+    KeepInRegister(left);
+    KeepInRegister(right);
+    KeepInRegister(up);
+    KeepInRegister(down);
     const __m128i across = _mm_avg_epu8(left, right);
     const __m128i along = _mm_avg_epu8(up, down);
     const __m128i dropped = _mm_and_si128(
