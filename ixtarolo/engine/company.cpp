@@ -64,7 +64,11 @@ FieldText FoldSabSuffix(const FieldText& normalised) {
 
 void BuildCompanyStem(const char* name, int year, int month, int day, char* stem,
                       CompanyTrace* trace) {
-  const FieldText normalised = NormaliseTidied(name, DropEnye);
+  BuildCompanyStemFromNormalised(NormaliseTidied(name, DropEnye), year, month, day, stem, trace);
+}
+
+void BuildCompanyStemFromNormalised(const FieldText& normalised, int year, int month, int day,
+                                    char* stem, CompanyTrace* trace) {
   FieldText cut = normalised;
   const int suffixRow = CutCompanySuffix(cut);
   const FieldText w = StripLeadingPhrase(cut, CompanyWordTable);
@@ -127,9 +131,11 @@ FieldText CompanyHomoclaveText(const char* name) {
 }
 
 void ComputeCompanyRfc(const CompanyRequest& request, char* rfc) {
+  // The stem and the homoclave text start from the same normalised name.
+  const FieldText normalised = NormaliseTidied(request.companyName, DropEnye);
   char stem[kStemLength + 1];
-  BuildCompanyStem(request.companyName, request.incorporationYear, request.incorporationMonth,
-                   request.incorporationDay, stem);
-  const FieldText text = CompanyHomoclaveText(request.companyName);
+  BuildCompanyStemFromNormalised(normalised, request.incorporationYear,
+                                 request.incorporationMonth, request.incorporationDay, stem);
+  const FieldText text = FoldSabSuffix(normalised);
   CompleteRfc(stem, text.text, text.length, rfc);
 }

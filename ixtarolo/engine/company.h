@@ -39,5 +39,9 @@ FieldText FoldSabSuffix(const FieldText& normalised);
 void BuildCompanyStem(const char* name, int year, int month, int day, char* stem,
                       CompanyTrace* trace = nullptr);
 
+// The same from the name already normalised with DropEnye and its spaces tidied.
+void BuildCompanyStemFromNormalised(const FieldText& normalised, int year, int month, int day,
+                                    char* stem, CompanyTrace* trace = nullptr);
+
 // The text the homoclave is computed from: the whole name, its SAB DE CV ending folded.
 FieldText CompanyHomoclaveText(const char* name);
