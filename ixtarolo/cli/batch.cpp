@@ -176,5 +176,10 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
     AppendCsvField(line, error);
     WriteLine(line, out);
   }
+  // A full disk or a closed pipe must not pass for a finished batch.
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    std::fprintf(err, "ixtarolo-cli batch: the output could not be written\n");
+    return kExitSomeRowsFailed;
+  }
   return status;
 }

@@ -10,5 +10,6 @@
 constexpr int kExitAllComputed = 0;
 constexpr int kExitSomeRowsFailed = 2;
 
-// Returns kExitAllComputed, or kExitSomeRowsFailed when a row (or the header) had a problem.
+// Returns kExitAllComputed, or kExitSomeRowsFailed when a row (or the header) had a problem
+// or the output could not be written.
 int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* err);

@@ -38,12 +38,12 @@ constexpr char kHelp[] =
     "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
     "  AS BC BS CC CS CH CL CM DF DG GT GR HG JC MC MN MS NE (born abroad) NT NL OC PL QT QR\n"
     "  SP SL SR TC TS TL VZ YN ZS\n"
-    "Names may hold any character of Windows-1252; longer names than 259 bytes are cut to\n"
+    "Names may hold any character of Windows-1252; names longer than 259 bytes are cut to\n"
     "259, as the calculator's fields hold them. Command-line values are Unicode text.\n"
     "\n"
     "Exit codes: 0 every key computed (validate: every key valid); 1 validate found an\n"
     "invalid key; 2 some input had errors (each named in the error column, or on standard\n"
-    "error); 64 the command line itself is wrong (unknown command or option, a missing\n"
+    "error, or the output could not be written); 64 the command line itself is wrong (unknown command or option, a missing\n"
     "value, a file that cannot be opened).\n";
 
 void PrintProblems(const std::vector<FieldProblem>& problems, const char* const* optionNames,

@@ -169,4 +169,24 @@ TEST_F(BatchTest, UnterminatedQuoteReported) {
   EXPECT_NE(output.find("row 2: a quoted field is not closed"), std::string::npos) << output;
 }
 
+TEST(BatchOutputTest, UnwritableOutputIsNoSuccess) {
+  // A stream opened for reading refuses every write, as a full disk would.
+  const char* path = "batch_output_test.tmp";
+  std::FILE* create = std::fopen(path, "wb");
+  ASSERT_NE(create, nullptr);
+  std::fclose(create);
+  std::FILE* readOnly = std::fopen(path, "rb");
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(readOnly, nullptr);
+  ASSERT_NE(err, nullptr);
+  const std::string input = std::string(kHeader) + "\ncompany,,,,Acme,1999-12-31,,\n";
+  Source source{input, 0};
+  CsvInput csv = MakeCsvInput(ReadAll, &source);
+  EXPECT_EQ(RunBatch(csv, TextEncoding::Utf8, readOnly, err), kExitSomeRowsFailed);
+  EXPECT_NE(ReadBack(err).find("the output could not be written"), std::string::npos);
+  std::fclose(readOnly);
+  std::fclose(err);
+  std::remove(path);
+}
+
 }  // namespace
