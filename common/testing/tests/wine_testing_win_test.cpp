@@ -68,11 +68,21 @@ TEST(ProcessHelpers, ExitCodeReturned) {
   EXPECT_EQ(exitCode, 7u);
 }
 
+// Started by TimeoutTerminates with this variable set, the program only sleeps.
+constexpr char kSleeperVariable[] = "IXZ_TESTING_SLEEPER";
+const bool kSleeper = [] {
+  if (GetEnvironmentVariableA(kSleeperVariable, nullptr, 0) == 0) return false;
+  Sleep(60000);
+  ExitProcess(0);
+}();
+
 TEST(ProcessHelpers, TimeoutTerminates) {
-  std::string line = "\"" + OwnProgramPath() +
-                     "\" --gtest_also_run_disabled_tests --gtest_filter=ProcessHelpers.DISABLED_Sleeper";
+  std::string line = "\"" + OwnProgramPath() + "\"";
   RunningProcess running{};
-  ASSERT_TRUE(StartProcess(line.c_str(), &running));
+  SetEnvironmentVariableA(kSleeperVariable, "1");
+  bool started = StartProcess(line.c_str(), &running);
+  SetEnvironmentVariableA(kSleeperVariable, nullptr);
+  ASSERT_TRUE(started);
   HANDLE watch = nullptr;
   DuplicateHandle(GetCurrentProcess(), running.process, GetCurrentProcess(), &watch, SYNCHRONIZE,
                   FALSE, 0);
@@ -81,9 +91,6 @@ TEST(ProcessHelpers, TimeoutTerminates) {
   EXPECT_EQ(WaitForSingleObject(watch, 5000), WAIT_OBJECT_0) << "still running after the timeout";
   CloseHandle(watch);
 }
-
-// Started by TimeoutTerminates only.
-TEST(ProcessHelpers, DISABLED_Sleeper) { Sleep(60000); }
 
 LRESULT CALLBACK PaintSolid(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
