@@ -47,6 +47,10 @@ def card_colour(x, y, size):
     return CARD
 
 
+# The 16-colour image keeps each part's hue rather than the numerically nearest colour.
+VGA_CHOICE = {CARD: 15, EDGE: 4, BAND: 12, GREEN: 2, RED: 9, INK: 8, FACE: 3}
+
+
 def nearest(colour, palette):
     return min(range(len(palette)),
                key=lambda i: sum((a - b) ** 2 for a, b in zip(colour, palette[i])))
@@ -66,7 +70,10 @@ def icon_image(size, bits):
     xor_rows = []
     and_rows = []
     for y in reversed(range(size)):  # bottom row first
-        indices = [0 if p is None else nearest(p, palette) for p in pixels[y]]
+        if bits == 4:
+            indices = [0 if p is None else VGA_CHOICE[p] for p in pixels[y]]
+        else:
+            indices = [0 if p is None else nearest(p, palette) for p in pixels[y]]
         if bits == 4:
             row = bytes((indices[i] << 4) | indices[i + 1] for i in range(0, size, 2))
         else:
