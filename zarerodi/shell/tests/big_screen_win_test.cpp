@@ -14,7 +14,7 @@ int ChangedPixels(const ScreenCapture& a, const ScreenCapture& b) {
 TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
   ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 3840);
   ASSERT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 2160);
-  SetCursorPos(1000, 1000);
+  PlacePointer(1000, 1000);
   RunningProcess saver{};
   ASSERT_TRUE(StartSaver(" /s", &saver));
   HWND window = WaitForSaverWindow(saver, nullptr, 15000);

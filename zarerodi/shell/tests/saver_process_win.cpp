@@ -46,6 +46,16 @@ BOOL CALLBACK FindIconStatic(HWND child, LPARAM lParam) {
 
 }  // namespace
 
+void PlacePointer(int x, int y) {
+  HWND window = CreateWindowA("STATIC", "pointer", WS_POPUP | WS_VISIBLE, x - 20, y - 20, 40, 40,
+                              nullptr, nullptr, nullptr, nullptr);
+  BringToFront(window);
+  SetCursorPos(x, y);
+  PumpMessagesFor(100);
+  DestroyWindow(window);
+  PumpMessagesFor(50);
+}
+
 bool BoxHasIcon(HWND box) {
   bool found = false;
   EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&found));

@@ -19,6 +19,10 @@ long EndOfProcess(RunningProcess& running, DWORD timeoutMs);
 // The message box shown by the process (any owner), read.
 bool WaitForProcessBox(const RunningProcess& running, DWORD timeoutMs, MessageBoxSeen* seen);
 
+// Moves the real pointer. Wine moves it only for a process with an active window, so a
+// window of this process is brought to the front for the move.
+void PlacePointer(int x, int y);
+
 // True when the box shows an icon. Which system icon it is cannot be told from another
 // process: icon handles are the process's own.
 bool BoxHasIcon(HWND box);

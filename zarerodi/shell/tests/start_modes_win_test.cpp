@@ -107,7 +107,7 @@ constexpr ArgumentsCase kSaverCases[] = {
 class SaverStartTest : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(SaverStartTest, CoversScreenAndEndsOnClose) {
-  SetCursorPos(400, 400);
+  PlacePointer(400, 400);
   RunningProcess saver{};
   ASSERT_TRUE(StartSaver(GetParam().arguments, &saver));
   HWND window = WaitForSaverWindow(saver, nullptr, 10000);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, SaverStartTest, testing::ValuesIn(kSaverCase
 class SaverRun : public testing::Test {
  protected:
   void SetUp() override {
-    SetCursorPos(500, 500);
+    PlacePointer(500, 500);
     ASSERT_TRUE(StartSaver(" /s", &saver_));
     window_ = WaitForSaverWindow(saver_, nullptr, 10000);
     ASSERT_NE(window_, nullptr);

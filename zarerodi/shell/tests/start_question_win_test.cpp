@@ -65,7 +65,7 @@ class StartQuestionAnswer : public StartQuestion, public testing::WithParamInter
 
 TEST_P(StartQuestionAnswer, AsksInLayoutLanguageAndRunsChosenMode) {
   const AnswerCase& c = GetParam();
-  SetCursorPos(300, 300);
+  PlacePointer(300, 300);
   RunningProcess saver{};
   ASSERT_TRUE(StartSaver(c.arguments, &saver));
   MessageBoxSeen box{};
