@@ -111,6 +111,46 @@ TEST_P(PlaySwitchCommandTest, CommandFlipsSwitchAndMark) {
 INSTANTIATE_TEST_SUITE_P(Commands, PlaySwitchCommandTest, testing::ValuesIn(kSwitchCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ResizeCase {
+  const char* name;
+  int clientWidth, clientHeight;
+  int32_t frameWidth;  // client width with its two low bits cleared, plus 64 hidden columns
+};
+
+constexpr ResizeCase kResizeCases[] = {
+    {"Width801", 801, 500, 864},
+    {"Width1023", 1023, 768, 1084},
+    {"WidthMultipleOfFour", 640, 480, 704},
+};
+
+class PlayResizeTest : public PlayWindow, public testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(PlayResizeTest, FrameFollowsClientAndIgnoresMinimize) {
+  const ResizeCase& c = GetParam();
+  RECT window, client;
+  GetWindowRect(window_, &window);
+  GetClientRect(window_, &client);
+  const int frameX = (window.right - window.left) - client.right;
+  const int frameY = (window.bottom - window.top) - client.bottom;
+  SetWindowPos(window_, nullptr, 0, 0, c.clientWidth + frameX, c.clientHeight + frameY,
+               SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessagesFor(100);
+  GetClientRect(window_, &client);
+  ASSERT_EQ(client.right, c.clientWidth);
+  ASSERT_EQ(client.bottom, c.clientHeight);
+  EXPECT_EQ(zarerodisState.frameWidth.load(kRelaxed), c.frameWidth);
+  EXPECT_EQ(zarerodisState.frameHeight.load(kRelaxed), c.clientHeight);
+  ShowWindow(window_, SW_MINIMIZE);
+  PumpMessagesFor(200);
+  EXPECT_EQ(zarerodisState.frameWidth.load(kRelaxed), c.frameWidth);
+  EXPECT_EQ(zarerodisState.frameHeight.load(kRelaxed), c.clientHeight);
+  ShowWindow(window_, SW_RESTORE);
+  PumpMessagesFor(100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayResizeTest, testing::ValuesIn(kResizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayWindow, DelayedAndViolentExclusive) {
   Command(1310);
   EXPECT_TRUE(Marked(1310));
