@@ -7,6 +7,7 @@
 
 HWND targetWindow = nullptr;
 std::atomic<HDC> windowDC{nullptr};
+std::atomic<int32_t> pauseRequested{0};
 
 namespace {
 
@@ -32,7 +33,14 @@ void ShowFrame(const FrameView& frame, void* context) {
   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-void Pause(void*) { Sleep(5); }
+void Pause(void*) {
+  Sleep(5);
+  // Waiting here, between frames, the thread holds no lock of the system's that the window
+  // thread could need; a thread suspended at any point might.
+  while (pauseRequested.load(std::memory_order_relaxed) != 0 &&
+         zarerodisState.stopRequested.load(std::memory_order_relaxed) == 0)
+    Sleep(20);
+}
 
 // Round to nearest with every exception masked; x87 code, if any, rounds to single precision.
 void SetFloatingPoint() {

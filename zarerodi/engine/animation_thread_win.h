@@ -11,6 +11,9 @@ extern HWND targetWindow;
 // Held by the animation thread; back to null once it has released it.
 extern std::atomic<HDC> windowDC;
 
+// While set, the animation thread waits between two frames (the computer is asleep).
+extern std::atomic<int32_t> pauseRequested;
+
 // Draws frames into targetWindow until RequestStop; releases everything before it ends.
 DWORD WINAPI AnimationThread(LPVOID unused);
 

@@ -60,6 +60,7 @@ void StartAnimationThread() {
 // so it never draws into a destroyed window.
 void StopAnimationThread() {
   RequestStop();
+  pauseRequested.store(0, std::memory_order_relaxed);
   if (animationThread == nullptr) return;
   ResumeThread(animationThread);
   SetThreadPriority(animationThread, THREAD_PRIORITY_NORMAL);
@@ -201,7 +202,7 @@ void ToggleMenuSwitch(EngineSwitch which, UINT menuId) {
   }
 }
 
-void SuspendAnimation() { SuspendThread(animationThread); }
+void PauseAnimation() { pauseRequested.store(1, std::memory_order_relaxed); }
 
 void EndSaver(HWND window) {
   // Deactivation arrives as several messages, and ending the dialog activates another window:
@@ -315,6 +316,7 @@ void RunMainWindow() {
   firstInputSeen = 0;
   pointerWatch = {0, 0};
   closing = false;
+  pauseRequested.store(0, std::memory_order_relaxed);
   const DialogHeader header = {0x80CF0848, 0, 0, 0, 680, 420, "Murdaso Launcher", 8,
                                "Ms Sans Serif"};
   DialogTemplate dialog;

@@ -17,8 +17,8 @@ INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void EndSaver(HWND window);
 // Flips an engine switch; in the playing window the menu item's check follows.
 void ToggleMenuSwitch(EngineSwitch which, UINT menuId);
-// Pauses the animation thread while the computer sleeps.
-void SuspendAnimation();
+// Stops the animation between two frames while the computer sleeps; ending resumes it.
+void PauseAnimation();
 
 extern HANDLE animationThread;
 

@@ -41,7 +41,7 @@ void SleepCountdownTick(HWND saver) {
   if (!TickCountdown(sleepCountdown)) return;
   // Suspend rather than hibernate, let applications object, keep wake-up events.
   if (powerApi.setSuspendState(FALSE, FALSE, FALSE)) {
-    SuspendAnimation();
+    PauseAnimation();
     KillTimer(saver, kSleepTimerId);
   }
 }

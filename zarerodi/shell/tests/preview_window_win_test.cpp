@@ -39,6 +39,8 @@ class PreviewWindow : public WindowThreadTest {
   void SetUp() override {
     host_ = MakeHost(200, 150);
     ASSERT_NE(host_, nullptr);
+    // In front before the preview starts: the preview closes when its activation changes.
+    ASSERT_TRUE(BringToFront(host_));
     PumpMessagesFor(200);
     hostWindow = host_;
     StartMainWindowWithHost(Preview, host_);
@@ -49,6 +51,7 @@ class PreviewWindow : public WindowThreadTest {
     ASSERT_NE(child_, nullptr);
   }
   void TearDown() override {
+    if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);
     WindowThreadTest::TearDown();
     if (IsWindow(host_)) DestroyWindow(host_);
   }
@@ -56,16 +59,27 @@ class PreviewWindow : public WindowThreadTest {
   HWND child_ = nullptr;
 };
 
-TEST_F(PreviewWindow, AnimatesInsideHost) {
-  PumpMessagesFor(1500);
-  ScreenCapture first, second;
-  ASSERT_TRUE(CaptureClientArea(host_, &first));
-  PumpMessagesFor(700);
-  ASSERT_TRUE(CaptureClientArea(host_, &second));
+int CountWhite(const ScreenCapture& capture) {
   int white = 0;
-  for (uint32_t pixel : second.pixels) white += pixel == 0xFFFFFF;
-  EXPECT_LT(white, 200 * 150 / 100);  // the host's background is covered
-  EXPECT_GT(CountChanged(first, second), 50);
+  for (uint32_t pixel : capture.pixels) white += pixel == 0xFFFFFF;
+  return white;
+}
+
+TEST_F(PreviewWindow, AnimatesInsideHost) {
+  // The host's white background gets covered, and the picture keeps moving.
+  bool covered = false, moving = false;
+  ScreenCapture previous;
+  ASSERT_TRUE(CaptureClientArea(host_, &previous));
+  for (int look = 0; look < 10 && !(covered && moving); ++look) {
+    PumpMessagesFor(500);
+    ScreenCapture current;
+    ASSERT_TRUE(CaptureClientArea(host_, &current));
+    covered = CountWhite(current) < 200 * 150 / 100;
+    moving = CountChanged(previous, current) > 50;
+    previous = current;
+  }
+  EXPECT_TRUE(covered);
+  EXPECT_TRUE(moving);
   EXPECT_TRUE(SaveScreenshot("zarerodi_preview_in_host"));
 }
 
