@@ -24,16 +24,18 @@ TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
   EXPECT_EQ(client.right, 3840);
   EXPECT_EQ(client.bottom, 2160);
   PumpMessagesFor(3000);
-  // Before its first frame the saver window shows the dialog's grey; every quarter of the
-  // screen, the far bottom-right one included, must have turned into the frame's black.
+  // Before its first frame the saver window shows the dialog's grey; in every quarter of the
+  // screen, the far bottom-right one included, the frames must have painted over it.
+  const uint32_t grey = GetSysColor(COLOR_3DFACE);
+  const uint32_t greyRgb = ((grey & 0xFF) << 16) | (grey & 0xFF00) | ((grey >> 16) & 0xFF);
   const RECT quarters[] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160},
                            {1920, 1080, 3840, 2160}};
   for (const RECT& q : quarters) {
     ScreenCapture capture;
     ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &capture));
-    int black = 0;
-    for (uint32_t pixel : capture.pixels) black += pixel == 0;
-    EXPECT_GT(black, static_cast<int>(capture.pixels.size()) / 2) << q.left << "," << q.top;
+    int greyPixels = 0;
+    for (uint32_t pixel : capture.pixels) greyPixels += pixel == greyRgb;
+    EXPECT_LT(greyPixels, static_cast<int>(capture.pixels.size()) / 100) << q.left << "," << q.top;
   }
   // And the frames move.
   ScreenCapture first, second;
