@@ -14,7 +14,7 @@ ctest --preset native
 
 echo "== fuzz: libFuzzer under ASan and UBSan"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzzers
 ./tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-20}"
 
 echo "== mingw-i686: the Windows programs and their tests under Wine"

@@ -14,7 +14,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d /tmp/ixz-wine.XXXXXX)
 export WINEPREFIX
 
-display=""
 xvfb_pid=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -24,18 +23,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number: try from 90 upwards.
-for number in $(seq 90 150); do
-  if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-    Xvfb ":$number" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    display=":$number"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "with-wine: no free X display" >&2; exit 1; }
+# Xvfb picks a free display itself and reports it, so runs started together never share one.
+display_file="$WINEPREFIX.display"
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+number=$(tr -dc '0-9' <"$display_file")
+rm -f "$display_file"
+[ -n "$number" ] || { echo "with-wine: Xvfb did not start" >&2; exit 1; }
+display=":$number"
 export DISPLAY=$display
-for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
 # Start Wine's background services outside the command, or they inherit its output and ctest hangs.
 wineboot -i </dev/null >/dev/null 2>&1
