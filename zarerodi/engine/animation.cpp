@@ -14,12 +14,6 @@ namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
-// The configuration dialog's ranges; values stored by other means are brought into them.
-constexpr uint32_t kMinShells = 1, kMaxShells = 10;
-constexpr uint32_t kMinSparks = 1, kMaxSparks = 10000;
-constexpr uint32_t kMinPower = 1, kMaxPower = 10;
-constexpr uint32_t kMinLife = 50, kMaxLife = 1000;
-
 int32_t Clamp(uint32_t value, uint32_t low, uint32_t high) {
   return static_cast<int32_t>(value < low ? low : (value > high ? high : value));
 }

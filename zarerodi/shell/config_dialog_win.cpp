@@ -58,19 +58,6 @@ constexpr ConfigControl ConfigControlTable[] = {
     {1023, kButtonClass, kDefaultButtonStyle, 208, 150, 60, 16, "&Close", "&Cerrar"},
 };
 
-// Up-down controls and their ranges, packed as UDM_SETRANGE wants: maximum low, minimum high.
-struct UpDownRange {
-  int id;
-  LPARAM range;
-};
-
-constexpr UpDownRange UpDownRangeTable[] = {
-    {1010, MAKELPARAM(1000, 50)},
-    {1014, MAKELPARAM(10, 1)},
-    {1017, MAKELPARAM(10000, 1)},
-    {1020, MAKELPARAM(10, 1)},
-};
-
 constexpr int kDelayedId = 1006;
 constexpr int kViolentId = 1007;
 constexpr int kLifeEditId = 1009;
@@ -97,10 +84,12 @@ void InitConfigDialog(HWND dialog) {
   } else if (saverSettings.life == 500) {
     CheckDlgButton(dialog, kDelayedId, BST_CHECKED);
   }
-  for (const NumberRule& rule : NumberRuleTable)
+  for (const NumberRule& rule : NumberRuleTable) {
     SetDlgItemInt(dialog, rule.editId, saverSettings.*rule.field, FALSE);
-  for (const UpDownRange& upDown : UpDownRangeTable)
-    SendDlgItemMessageA(dialog, upDown.id, UDM_SETRANGE, 0, upDown.range);
+    // UDM_SETRANGE takes the maximum in the low word and the minimum in the high word.
+    SendDlgItemMessageA(dialog, rule.upDownId, UDM_SETRANGE, 0,
+                        MAKELPARAM(rule.maximum, rule.minimum));
+  }
 }
 
 void SaveFromDialog(HWND dialog) {

@@ -73,8 +73,7 @@ void ResizeFromSize(WPARAM kind, LPARAM size) {
 
 void ApplySavedSettings() {
   LoadSettings();
-  const SaverSettings& s = saverSettings;
-  ApplySettings(EngineSettings{s.blur, s.air, s.farView, s.shells, s.sparks, s.life, s.power});
+  ApplySettings(saverSettings);
 }
 
 // Both keys of the playing window and every key of the saver must reach the procedure: a

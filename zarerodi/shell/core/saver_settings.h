@@ -5,15 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-struct SaverSettings {
-  uint32_t blur;
-  uint32_t air;
-  uint32_t farView;
-  uint32_t shells;
-  uint32_t sparks;
-  uint32_t life;
-  uint32_t power;
-};
+#include "zarerodi/engine/animation.h"
+
+// The record the engine takes, so the loaded settings reach it unchanged.
+using SaverSettings = EngineSettings;
 
 constexpr SaverSettings kDefaultSettings = {1, 1, 0, 5, 400, 500, 5};
 
@@ -33,9 +28,10 @@ constexpr SettingValue SettingValueTable[] = {
 };
 
 // The numbers the configuration dialog accepts, with the edit box that holds each one and the
-// value an empty box stands for.
+// value an empty box stands for, and the up-down control beside it.
 struct NumberRule {
   int editId;
+  int upDownId;
   uint32_t SaverSettings::*field;
   uint32_t emptyValue;
   uint32_t minimum;
@@ -43,10 +39,10 @@ struct NumberRule {
 };
 
 constexpr NumberRule NumberRuleTable[] = {
-    {1009, &SaverSettings::life, 500, 50, 1000},
-    {1013, &SaverSettings::shells, 5, 1, 10},
-    {1016, &SaverSettings::sparks, 400, 1, 10000},
-    {1019, &SaverSettings::power, 5, 1, 10},
+    {1009, 1010, &SaverSettings::life, 500, kMinLife, kMaxLife},
+    {1013, 1014, &SaverSettings::shells, 5, kMinShells, kMaxShells},
+    {1016, 1017, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
+    {1019, 1020, &SaverSettings::power, 5, kMinPower, kMaxPower},
 };
 
 // The field value for one stored value: the data only when the query worked and gave exactly
