@@ -6,18 +6,20 @@ cd "$(dirname "$0")/.."
 
 ./tools/bootstrap.sh
 jobs=$(nproc)
+stage() { echo "== $1 (${SECONDS}s so far)"; }
 
-echo "== native: engines, tools and their tests"
+stage "native: engines, tools and their tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native
 
-echo "== fuzz: libFuzzer under ASan and UBSan"
+stage "fuzz: libFuzzer under ASan and UBSan"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target fuzzers
 ./tools/run-fuzzers.sh build/fuzz "${FUZZ_SECONDS:-20}"
 
-echo "== mingw-i686: the Windows programs and their tests under Wine"
+stage "mingw-i686: the Windows programs and their tests under Wine"
 cmake --preset mingw-i686 >/dev/null
 cmake --build --preset mingw-i686 -j "$jobs"
 ./tools/with-wine.sh ctest --preset mingw-i686
+stage "all tests passed"
