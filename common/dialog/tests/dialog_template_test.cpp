@@ -1,4 +1,5 @@
 #include "common/dialog/dialog_template.h"
+#include "common/dialog/tests/latin1_widener.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Test texts keep to Latin-1, where Windows-1252 bytes equal their UTF-16 code units.
-int WidenLatin1(const char* text, uint16_t* out, int capacity) {
-  int words = static_cast<int>(std::strlen(text)) + 1;
-  if (capacity == 0) return words;
-  if (capacity < words) return 0;
-  for (int i = 0; i < words; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return words;
-}
 
 int FailingWidener(const char*, uint16_t*, int) { return 0; }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "test_name.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "test_name.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 

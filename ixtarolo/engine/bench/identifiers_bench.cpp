@@ -50,66 +50,47 @@ PersonRequest Request(const Person& person) {
   return request;
 }
 
-void BM_PersonRfc(benchmark::State& state) {
+// Runs one computation per item over the rotating set of people; it writes into rfc and curp.
+template <typename Compute>
+void RunOverPeople(benchmark::State& state, Compute compute) {
   PersonRequest requests[kPeopleCount];
   for (int i = 0; i < kPeopleCount; ++i) requests[i] = Request(kPeople[i]);
   char rfc[kFieldSize];
-  int i = 0;
-  for (auto _ : state) {
-    ComputePersonRfc(requests[i], rfc);
-    benchmark::DoNotOptimize(rfc);
-    i = (i + 1) % kPeopleCount;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_PersonRfc);
-
-void BM_Curp(benchmark::State& state) {
-  PersonRequest requests[kPeopleCount];
-  for (int i = 0; i < kPeopleCount; ++i) requests[i] = Request(kPeople[i]);
   char curp[kFieldSize];
   int i = 0;
   for (auto _ : state) {
-    ComputeCurp(requests[i], curp);
+    compute(requests[i], rfc, curp);
+    benchmark::DoNotOptimize(rfc);
     benchmark::DoNotOptimize(curp);
     i = (i + 1) % kPeopleCount;
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PersonRfc(benchmark::State& state) {
+  RunOverPeople(state, [](const PersonRequest& r, char* rfc, char*) { ComputePersonRfc(r, rfc); });
+}
+BENCHMARK(BM_PersonRfc);
+
+void BM_Curp(benchmark::State& state) {
+  RunOverPeople(state, [](const PersonRequest& r, char*, char* curp) { ComputeCurp(r, curp); });
 }
 BENCHMARK(BM_Curp);
 
 // One item is one person's RFC and CURP together.
 void BM_PersonRfcAndCurp(benchmark::State& state) {
-  PersonRequest requests[kPeopleCount];
-  for (int i = 0; i < kPeopleCount; ++i) requests[i] = Request(kPeople[i]);
-  char rfc[kFieldSize];
-  char curp[kFieldSize];
-  int i = 0;
-  for (auto _ : state) {
-    ComputePersonRfc(requests[i], rfc);
-    ComputeCurp(requests[i], curp);
-    benchmark::DoNotOptimize(rfc);
-    benchmark::DoNotOptimize(curp);
-    i = (i + 1) % kPeopleCount;
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunOverPeople(state, [](const PersonRequest& r, char* rfc, char* curp) {
+    ComputePersonRfc(r, rfc);
+    ComputeCurp(r, curp);
+  });
 }
 BENCHMARK(BM_PersonRfcAndCurp);
 
 // The same pair from the entry point that prepares each name once for both keys.
 void BM_PersonKeys(benchmark::State& state) {
-  PersonRequest requests[kPeopleCount];
-  for (int i = 0; i < kPeopleCount; ++i) requests[i] = Request(kPeople[i]);
-  char rfc[kFieldSize];
-  char curp[kFieldSize];
-  int i = 0;
-  for (auto _ : state) {
-    ComputePersonKeys(requests[i], rfc, curp);
-    benchmark::DoNotOptimize(rfc);
-    benchmark::DoNotOptimize(curp);
-    i = (i + 1) % kPeopleCount;
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunOverPeople(state, [](const PersonRequest& r, char* rfc, char* curp) {
+    ComputePersonKeys(r, rfc, curp);
+  });
 }
 BENCHMARK(BM_PersonKeys);
 

@@ -6,19 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dialog/tests/latin1_widener.h"
 #include "ixtarolo/shell/about_texts.h"
 #include "ixtarolo/shell/tests/dialog_expectations.h"
 #include "ixtarolo/shell/tests/template_reader.h"
 
 namespace {
-
-int WidenLatin1(const char* text, uint16_t* out, int capacity) {
-  int words = static_cast<int>(std::strlen(text)) + 1;
-  if (capacity == 0) return words;
-  if (capacity < words) return 0;
-  for (int i = 0; i < words; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return words;
-}
 
 template <size_t N>
 void ExpectItems(const ReadTemplate& t, const ExpectedControl (&expected)[N]) {
