@@ -1,9 +1,13 @@
 #include "ixtarolo/cli/cli.h"
 
+#include <cstring>
+
 #include "ixtarolo/cli/batch.h"
 #include "ixtarolo/cli/explain.h"
 #include "ixtarolo/cli/input_file.h"
 #include "ixtarolo/cli/options.h"
+#include "ixtarolo/cli/output.h"
+#include "ixtarolo/cli/progress.h"
 #include "ixtarolo/cli/requests.h"
 #include "ixtarolo/cli/validate.h"
 #include "ixtarolo/engine/identifiers.h"
@@ -125,30 +129,47 @@ int RunValidate(const CliOptions& options, std::FILE* out) {
 struct BatchStreams {
   std::FILE* in;
   std::FILE* out;
+  ProgressMeter* progress;
 };
 
 // Rows already computed go out before the batch waits for more input, so that a batch fed
-// by a pipe answers each row as it comes.
-size_t ReadBatchInput(void* context, char* buffer, size_t size) {
+// by a pipe answers each row as it comes; the progress line is redrawn at the same moments.
+ReadResult ReadBatchInput(void* context, char* buffer, size_t size) {
   const BatchStreams& streams = *static_cast<const BatchStreams*>(context);
   std::fflush(streams.out);
-  return ReadAvailable(streams.in, buffer, size);
+  if (streams.progress != nullptr) UpdateProgress(*streams.progress);
+  const ReadResult result = ReadAvailable(streams.in, buffer, size);
+  if (streams.progress != nullptr) streams.progress->bytesRead += static_cast<int64_t>(result.count);
+  return result;
 }
 
 int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, std::FILE* err) {
   std::FILE* file = in;
+  std::string name = "standard input";
   if (options.file != "-") {
-    file = OpenInputFile(options.file);
-    if (file == nullptr) {
-      std::fprintf(err, "ixtarolo-cli batch: cannot open %s\n", options.file.c_str());
+    const OpenedFile opened = OpenInputFile(options.file);
+    if (opened.file == nullptr) {
+      std::fprintf(err, "ixtarolo-cli batch: cannot open %s: %s\n", options.file.c_str(),
+                   std::strerror(opened.error));
       return kExitUsage;
     }
+    file = opened.file;
+    name = options.file;
   }
-  BatchStreams streams{file, out};
+  const bool showProgress = options.progress == ProgressMode::Always ||
+                            (options.progress == ProgressMode::Terminal && IsTerminal(err));
+  ProgressMeter meter = MakeProgressMeter(err, InputSize(file));
+  BatchStreams streams{file, out, showProgress ? &meter : nullptr};
   CsvInput input = MakeCsvInput(ReadBatchInput, &streams);
-  const int status = RunBatch(input, options.encoding, out, err);
+  const BatchOptions batch{options.delimiter, name.c_str(), streams.progress};
+  const int status = RunBatch(input, options.encoding, out, err, batch);
   if (file != in) std::fclose(file);
   return status;
+}
+
+// The commands other than batch write little, and all of it when they end.
+int Checked(std::FILE* out, std::FILE* err, int status) {
+  return FlushOutput(out, err, "ixtarolo-cli") ? status : kExitSomeRowsFailed;
 }
 
 }  // namespace
@@ -163,13 +184,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
   switch (options.command) {
     case Command::Help:
       std::fputs(kHelp, out);
-      return kExitAllComputed;
+      return Checked(out, err, kExitAllComputed);
     case Command::Person:
     case Command::Company:
     case Command::Explain:
-      return RunKeyCommand(options, out, err);
+      return Checked(out, err, RunKeyCommand(options, out, err));
     case Command::Validate:
-      return RunValidate(options, out);
+      return Checked(out, err, RunValidate(options, out));
     case Command::Batch:
       return RunBatchCommand(options, in, out, err);
   }

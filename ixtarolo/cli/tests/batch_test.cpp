@@ -14,13 +14,13 @@ struct Source {
   size_t position;
 };
 
-size_t ReadAll(void* context, char* buffer, size_t size) {
+ReadResult ReadAll(void* context, char* buffer, size_t size) {
   Source& source = *static_cast<Source*>(context);
   size_t n = source.bytes.size() - source.position;
   if (n > size) n = size;
   std::memcpy(buffer, source.bytes.data() + source.position, n);
   source.position += n;
-  return n;
+  return {n, 0};
 }
 
 std::string ReadBack(std::FILE* file) {

@@ -16,14 +16,14 @@ struct Source {
   size_t chunk;
 };
 
-size_t ReadChunk(void* context, char* buffer, size_t size) {
+ReadResult ReadChunk(void* context, char* buffer, size_t size) {
   Source& source = *static_cast<Source*>(context);
   size_t n = source.bytes.size() - source.position;
   if (n > size) n = size;
   if (n > source.chunk) n = source.chunk;
   std::memcpy(buffer, source.bytes.data() + source.position, n);
   source.position += n;
-  return n;
+  return {n, 0};
 }
 
 // Each record as its fields joined by '|', in brackets, with a mark for its flags:
