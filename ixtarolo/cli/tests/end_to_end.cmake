@@ -124,6 +124,23 @@ run(NAME validate_issued EXIT 0
     OUT_HAS "DIÑ010101AB2: valid RFC of a legal entity" "AB&010101AB2: valid RFC of a legal entity"
     ARGS validate DIÑ010101AB2 AB&010101AB2)
 
+# The README's examples of rules that differ from other calculators, as explain gives them.
+run(NAME readme_ma EXIT 0 OUT_HAS "RFC HELM8005177Q6"
+    ARGS explain --paternal "Hernández" --maternal "López" --given "Ma. Luisa" --birth 1980-05-17
+         --sex M --state DF)
+run(NAME readme_maria EXIT 0 OUT_HAS "RFC HELL800517RT2"
+    ARGS explain --paternal "Hernández" --maternal "López" --given "María Luisa"
+         --birth 1980-05-17 --sex M --state DF)
+run(NAME readme_two_letters EXIT 0 OUT_HAS "RFC NGWL7711214H9"
+    ARGS explain --paternal Ng --maternal Wong --given Luisa --birth 1977-11-21 --sex M --state TC)
+run(NAME readme_one_letter EXIT 0 OUT_HAS "RFC OXRA700109SM9"
+    ARGS explain --paternal O --maternal Ruiz --given Ana --birth 1970-01-09 --sex M --state NE)
+run(NAME readme_enye EXIT 0 OUT_HAS "RFC UERA700109G79" "CURP UERA700109MNEXZN02"
+    ARGS explain --paternal "Ñúñez" --maternal Ruiz --given Ana --birth 1970-01-09 --sex M
+         --state NE)
+run(NAME readme_company_words EXIT 0 OUT_HAS "RFC -CMP030610RW0"
+    ARGS explain --name "Compañía Minera para el Desarrollo, S.A. de C.V." --founded 2003-06-10)
+
 # Every command on a full disk: a message and a failure, never a silent success.
 set(full_disk_message "the output could not be written")
 run(NAME validate_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
