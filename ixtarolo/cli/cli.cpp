@@ -44,9 +44,9 @@ constexpr char kHelp[] =
     "      The delimiter is the one of , ; and tab that the header holds most often, unless\n"
     "      --delimiter names it. A row may hold at most 16384 fields, 1048576 bytes in one\n"
     "      field and 4194304 bytes in all: a longer row is not read and its error column says\n"
-    "      so (a longer header is refused). When standard error is a terminal, the rows done,\n"
-    "      the rows a second and, for a file, the share read are shown on one line there;\n"
-    "      --progress shows them anywhere, --no-progress never.\n"
+    "      so (a longer header is refused). When standard error is a terminal and the output\n"
+    "      is not, the rows done, the rows a second and, for a file, the share read are shown\n"
+    "      on one line there; --progress shows them anywhere, --no-progress never.\n"
     "\n"
     "Values: dates are YYYY-MM-DD on the Windows calendar (years 1601 to 30827, the day must\n"
     "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
@@ -167,8 +167,10 @@ int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, st
     file = opened.file;
     name = options.file;
   }
-  const bool showProgress = options.progress == ProgressMode::Always ||
-                            (options.progress == ProgressMode::Terminal && IsTerminal(err));
+  // Rows written to the same terminal would run into the line, and show the progress anyway.
+  const bool showProgress =
+      options.progress == ProgressMode::Always ||
+      (options.progress == ProgressMode::Terminal && IsTerminal(err) && !IsTerminal(out));
   ProgressMeter meter = MakeProgressMeter(err, InputSize(file));
   BatchStreams streams{file, out, showProgress ? &meter : nullptr};
   CsvInput input = MakeCsvInput(ReadBatchInput, &streams);

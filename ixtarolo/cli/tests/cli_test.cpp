@@ -235,46 +235,68 @@ TEST(BatchInputTest, ClosedStandardInputIsNamed) {
   std::fclose(in);
 }
 
-// On a terminal the progress line comes without being asked for, and is erased at the end.
-TEST(ProgressOptionTest, ShownOnATerminal) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  std::FILE* terminal = std::fopen(ptsname(master), "wb");
-  ASSERT_NE(terminal, nullptr);
-  EXPECT_TRUE(IsTerminal(terminal));
+// A pseudo-terminal, as a person's window gives one: the program writes to its far end.
+struct Terminal {
+  int master = -1;
+  std::FILE* far = nullptr;
 
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
-  std::FILE* in = fdopen(input[0], "rb");
-  std::FILE* out = std::tmpfile();
-  int status = -1;
-  std::thread batch([&] { status = RunCli({"batch"}, in, out, terminal); });
-  WriteText(input[1], "kind,paternal,maternal,given,company,date,sex,state\n"
-                      "company,,,,Acme,1999-12-31,,\n");
-  // The first drawing is due a quarter of a second after the start; the terminal shows it
-  // while the batch waits for its next row.
-  std::string shown;
-  for (int waited = 0; shown.find(" rows") == std::string::npos && waited < 100; ++waited) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 100) > 0) {
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
+      far = std::fopen(ptsname(master), "wb");
+    }
+  }
+  ~Terminal() {
+    if (far != nullptr) std::fclose(far);
+    if (master >= 0) close(master);
+  }
+
+  // What the screen has received, waiting at most 100 ms for more.
+  std::string Drain() {
+    std::string text;
+    for (pollfd ready{master, POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
       char buffer[256];
       const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) shown.append(buffer, static_cast<size_t>(n));
-    } else {
-      WriteText(input[1], "\n");  // a blank line: the batch reads again and redraws
+      if (n <= 0) break;
+      text.append(buffer, static_cast<size_t>(n));
     }
+    return text;
+  }
+};
+
+// A batch whose input arrives slowly, for longer than the first drawing waits: one row, then
+// blank lines (each makes the batch read, and so redraw) until `until` shows on the terminal
+// or `rounds` times 100 ms have passed. Returns what the terminal showed.
+std::string SlowBatch(Terminal& terminal, std::FILE* out, std::string_view until, int rounds) {
+  int input[2];
+  if (pipe(input) != 0) return "no pipe";
+  std::FILE* in = fdopen(input[0], "rb");
+  int status = -1;
+  std::thread batch([&] { status = RunCli({"batch"}, in, out, terminal.far); });
+  WriteText(input[1], "kind,paternal,maternal,given,company,date,sex,state\n"
+                      "company,,,,Acme,1999-12-31,,\n");
+  std::string shown;
+  for (int round = 0; shown.find(until) == std::string::npos && round < rounds; ++round) {
+    shown += terminal.Drain();
+    WriteText(input[1], "\n");
   }
   close(input[1]);
   batch.join();
+  std::fflush(out);
+  shown += terminal.Drain();
+  std::fclose(in);
   EXPECT_EQ(status, 0);
-  for (pollfd ready{master, POLLIN, 0}; poll(&ready, 1, 100) > 0;) {
-    char buffer[256];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    shown.append(buffer, static_cast<size_t>(n));
-  }
+  return shown;
+}
+
+// On a terminal the progress line comes without being asked for, and is erased at the end.
+TEST(ProgressOptionTest, ShownOnATerminal) {
+  Terminal terminal;
+  ASSERT_NE(terminal.far, nullptr);
+  EXPECT_TRUE(IsTerminal(terminal.far));
+  std::FILE* out = std::tmpfile();
+  const std::string shown = SlowBatch(terminal, out, " rows", 30);
+  std::fclose(out);
   EXPECT_EQ(shown.rfind("\rixtarolo-cli batch: ", 0), 0u) << shown;
   EXPECT_NE(shown.find(" rows, "), std::string::npos) << shown;
   EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
@@ -283,10 +305,19 @@ TEST(ProgressOptionTest, ShownOnATerminal) {
   const size_t erase = shown.rfind('\r', shown.size() - 2);
   EXPECT_EQ(shown.back(), '\r');
   EXPECT_EQ(shown.find_first_not_of(' ', erase + 1), shown.size() - 1) << shown;
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(terminal);
-  close(master);
+}
+
+// When the rows themselves go to the terminal they show the progress, and a line of it would
+// run into them.
+TEST(ProgressOptionTest, NotShownWhenTheOutputIsTheTerminalToo) {
+  Terminal terminal;
+  ASSERT_NE(terminal.far, nullptr);
+  Terminal output;
+  ASSERT_NE(output.far, nullptr);
+  // A second of input, four times as long as the first drawing waits.
+  const std::string shown = SlowBatch(terminal, output.far, "never shown", 10);
+  EXPECT_EQ(shown, "");
+  EXPECT_NE(output.Drain().find("-ACM991231AYA"), std::string::npos);
 }
 
 #endif
