@@ -79,6 +79,16 @@ struct RecordBuilder {
     }
   }
 
+  void PutRun(const char* bytes, size_t count) {
+    const size_t room = limit > record.text.size() ? limit - record.text.size() : 0;
+    record.text.append(bytes, count < room ? count : room);
+    if (count > room && record.overLimit == CsvLimit::None) {
+      record.overLimit = record.text.size() >= kMaxCsvRecordBytes ? CsvLimit::RecordBytes
+                                                                  : CsvLimit::FieldBytes;
+      limit = 0;
+    }
+  }
+
   void EndField() {
     if (record.overLimit == CsvLimit::None) record.ends.push_back(record.text.size());
   }
@@ -98,6 +108,18 @@ struct RecordBuilder {
     }
   }
 };
+
+// Moves the buffered bytes up to the next one that `stops` into the field in one step: most
+// fields are a plain name.
+template <typename Stops>
+void TakeRun(CsvInput& input, RecordBuilder& builder, Stops stops) {
+  const char* start = input.buffer.data() + input.position;
+  const char* end = input.buffer.data() + input.filled;
+  const char* p = start;
+  while (p < end && !stops(static_cast<unsigned char>(*p))) ++p;
+  builder.PutRun(start, static_cast<size_t>(p - start));
+  input.position += static_cast<size_t>(p - start);
+}
 
 }  // namespace
 
@@ -165,6 +187,10 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
     }
     return false;
   };
+  const auto plainEnds = [delimiter](int c) {
+    return c == delimiter || c == '\n' || c == '\r' || c == '"';
+  };
+  const auto quotedEnds = [](int c) { return c == '"'; };
   RecordBuilder builder{record};
   bool lineHadText = false;
   for (;;) {
@@ -186,6 +212,7 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
           Next(input);
         }
         builder.Put(c);
+        TakeRun(input, builder, quotedEnds);
       }
       c = Next(input);
       // Text between a closing quote and the next delimiter is kept, but the row is flagged.
@@ -207,6 +234,7 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
         record.strayQuoteField = fieldIndex;
       }
       builder.Put(c);
+      TakeRun(input, builder, plainEnds);
       c = Next(input);
     }
     builder.EndField();

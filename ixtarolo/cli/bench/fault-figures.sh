@@ -61,7 +61,9 @@ timed "$cli" batch "$work/big.csv" > /dev/full 2> "$work/err"
 report "batch > /dev/full" $?
 timed "$render" --size 64x48 --frames 3 --seed 1 --out "$work/frames" > /dev/full 2> "$work/err"
 report "zarerodi-render > /dev/full" $?
-timed "$render" --size 64x48 --frames 3 --seed 1 --out "$work/frames" >&- 2> "$work/err"
+# Closed inside the timer: GNU time would otherwise hand its own report file on as fd 1.
+timed sh -c 'exec "$0" "$@" >&-' "$render" --size 64x48 --frames 3 --seed 1 --out "$work/frames" \
+  2> "$work/err"
 report "zarerodi-render >&-" $?
 
 # One huge record: a line of commas after a good header, then a good row.
@@ -69,7 +71,9 @@ for megabytes in 10 20; do
   { echo "$header"; head -c $((megabytes * 1000000)) /dev/zero | tr '\0' ','; echo; echo "$row"; } \
     > "$work/commas.csv"
   timed "$cli" batch "$work/commas.csv" > "$work/out" 2> "$work/err"
-  report "$megabytes MB line of commas, then 1 row" $?
+  code=$?
+  echo "$(report "$megabytes MB line of commas, then 1 row" $code) output $(wc -c < "$work/out")" \
+    "bytes; row 2's error column: $(sed -n 2p "$work/out" | grep -o 'row 2[^"]*' | tr -d '\r')"
 done
 # A header of a million commas, then 100 rows: output size.
 { echo "$header$(head -c 1000000 /dev/zero | tr '\0' ',')"; for i in $(seq 100); do echo "$row"; done; } \
