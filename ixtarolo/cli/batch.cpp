@@ -147,17 +147,20 @@ bool WriteLine(std::string& line, std::FILE* out) {
   return std::fwrite(line.data(), 1, line.size(), out) == line.size();
 }
 
-// Ends the batch: the progress line goes first, so that the message stands alone.
-int Finish(const BatchOptions& options, std::FILE* err, int status, const std::string& message) {
+// Ends the batch with a message: the progress line goes first, so that the message stands
+// alone.
+int Fail(const BatchOptions& options, std::FILE* err, const std::string& message) {
   if (options.progress != nullptr) EraseProgress(*options.progress);
-  if (!message.empty()) std::fprintf(err, "ixtarolo-cli batch: %s\n", message.c_str());
-  return status;
+  std::fprintf(err, "ixtarolo-cli batch: %s\n", message.c_str());
+  return kExitSomeRowsFailed;
 }
 
+// lastRow is the last row read whole, or 0 when not even the header was.
 std::string ReadFailure(const BatchOptions& options, long lastRow, int error) {
-  if (lastRow == 0) return std::string("cannot read ") + options.inputName + ": " + std::strerror(error);
+  const std::string reason = std::strerror(error);
+  if (lastRow == 0) return std::string("cannot read ") + options.inputName + ": " + reason;
   return std::string("reading ") + options.inputName + " failed after row " +
-         std::to_string(lastRow) + ": " + std::strerror(error) + "; the rows after it are missing";
+         std::to_string(lastRow) + ": " + reason + "; the rows after it are missing";
 }
 
 }  // namespace
@@ -171,21 +174,21 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
   const char delimiter = input.delimiter;
   CsvRecord record;
   if (!ReadCsvRecord(input, record) || input.readError != 0) {
-    return Finish(options, err, kExitSomeRowsFailed,
-                  input.readError != 0 ? ReadFailure(options, 0, input.readError)
-                                       : "the input is empty; it needs a header row");
+    return Fail(options, err,
+                input.readError != 0 ? ReadFailure(options, 0, input.readError)
+                                     : "the input is empty; it needs a header row");
   }
   if (record.overLimit != CsvLimit::None) {
-    return Finish(options, err, kExitSomeRowsFailed,
-                  "row 1 (the header) " + LimitText(record.overLimit) +
-                      "; a header is refused past these bounds");
+    return Fail(options, err,
+                "row 1 (the header) " + LimitText(record.overLimit) +
+                    "; a header is refused past these bounds");
   }
   Columns columns;
   std::string missing;
   if (!FindColumns(record, columns, missing)) {
-    return Finish(options, err, kExitSomeRowsFailed,
-                  "row 1 (the header) has no column " + missing +
-                      "; the columns are kind,paternal,maternal,given,company,date,sex,state");
+    return Fail(options, err,
+                "row 1 (the header) has no column " + missing +
+                    "; the columns are kind,paternal,maternal,given,company,date,sex,state");
   }
   for (size_t i = 0; i < record.fieldCount; ++i) {
     AppendCsvField(line, record.fields[i], delimiter);
@@ -227,7 +230,7 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
   if (options.progress != nullptr) EraseProgress(*options.progress);
   if (!FlushOutput(out, err, "ixtarolo-cli batch", writeError)) return kExitSomeRowsFailed;
   if (input.readError != 0) {
-    return Finish(options, err, kExitSomeRowsFailed, ReadFailure(options, row - 1, input.readError));
+    return Fail(options, err, ReadFailure(options, row - 1, input.readError));
   }
-  return Finish(options, err, status, "");
+  return status;
 }

@@ -150,7 +150,9 @@ ReadResult ReadBatchInput(void* context, char* buffer, size_t size) {
   std::fflush(streams.out);
   if (streams.progress != nullptr) UpdateProgress(*streams.progress);
   const ReadResult result = ReadAvailable(streams.in, buffer, size);
-  if (streams.progress != nullptr) streams.progress->bytesRead += static_cast<int64_t>(result.count);
+  if (streams.progress != nullptr) {
+    streams.progress->bytesRead += static_cast<int64_t>(result.count);
+  }
   return result;
 }
 

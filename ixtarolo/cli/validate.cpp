@@ -33,7 +33,8 @@ std::string ProblemText(const KeyProblem& problem, KeyType type, std::string_vie
       return "the date " + std::string(key.substr(static_cast<size_t>(at), 6)) +
              " (YYMMDD) is not a day of the calendar";
     case KeyFault::WrongCheckCharacter:
-      return std::string(type == KeyType::Curp ? "the check digit is " : "the check character is ") +
+      return std::string(type == KeyType::Curp ? "the check digit is "
+                                               : "the check character is ") +
              Capital(key[static_cast<size_t>(at)]) + ", the other characters give " +
              problem.expected;
   }
