@@ -9,7 +9,8 @@ constexpr size_t kBufferSize = 1 << 16;
 constexpr int kEnd = -1;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-void Fail(CsvInput& input, const ReadResult& result) {
+// The end of the input, or a failed read, which ends it too.
+void EndInput(CsvInput& input, const ReadResult& result) {
   input.ended = true;
   input.readError = result.error;
 }
@@ -21,7 +22,7 @@ int Peek(CsvInput& input) {
     input.position = 0;
     input.filled = result.error == 0 ? result.count : 0;
     if (input.filled == 0) {
-      Fail(input, result);
+      EndInput(input, result);
       return kEnd;
     }
   }
@@ -46,7 +47,7 @@ void ReadAhead(CsvInput& input, size_t wanted) {
     const ReadResult result = input.read(input.context, input.buffer.data() + input.filled,
                                          input.buffer.size() - input.filled);
     if (result.error != 0 || result.count == 0) {
-      Fail(input, result);
+      EndInput(input, result);
     } else {
       input.filled += result.count;
     }
@@ -70,13 +71,8 @@ struct RecordBuilder {
   }
 
   void Put(int c) {
-    if (record.text.size() < limit) {
-      record.text += static_cast<char>(c);
-    } else if (record.overLimit == CsvLimit::None) {
-      record.overLimit = record.text.size() >= kMaxCsvRecordBytes ? CsvLimit::RecordBytes
-                                                                  : CsvLimit::FieldBytes;
-      limit = 0;
-    }
+    const char byte = static_cast<char>(c);
+    PutRun(&byte, 1);
   }
 
   void PutRun(const char* bytes, size_t count) {
