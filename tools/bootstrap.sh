@@ -6,7 +6,7 @@ set -euo pipefail
 native_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xdotool imagemagick
-  python3 nsis zip hyperfine fonts-wine fonts-liberation
+  python3 nsis zip hyperfine fonts-wine fonts-liberation strace time
 )
 i386_packages=(wine wine32:i386)
 
