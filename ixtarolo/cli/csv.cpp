@@ -72,7 +72,11 @@ struct RecordBuilder {
 
   void Put(int c) {
     const char byte = static_cast<char>(c);
-    PutRun(&byte, 1);
+    if (record.text.size() < limit) {
+      record.text += byte;
+    } else {
+      PutRun(&byte, 1);
+    }
   }
 
   void PutRun(const char* bytes, size_t count) {
