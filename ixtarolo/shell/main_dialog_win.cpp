@@ -6,7 +6,6 @@
 
 HINSTANCE calcInstance;
 HICON calcIcon;
-char ownPath[kFieldSize];
 HWND mainDialog;
 HWND stateCombo;
 HWND sexCombo;
@@ -69,7 +68,7 @@ void InitMainDialog(HWND window, LPARAM initParam) {
 void InitCalculatorState() {
   calcInstance = GetModuleHandleA(nullptr);
   calcIcon = LoadIconA(calcInstance, MAKEINTRESOURCEA(IDI_CALCULATOR));
-  ReadCommandArgument(0, ownPath);
+  ReadOwnPath();
 }
 
 INT_PTR RunMainDialog() {
