@@ -2,6 +2,7 @@
 
 #include "common/dialog/dialog_template_win.h"
 #include "common/version/version.h"
+#include "ixtarolo/resources/resource.h"
 #include "ixtarolo/shell/about_texts.h"
 #include "ixtarolo/shell/calculator_state_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"

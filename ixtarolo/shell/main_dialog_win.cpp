@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "common/dialog/dialog_template_win.h"
+#include "ixtarolo/resources/resource.h"
 #include "ixtarolo/shell/calculator_state_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
