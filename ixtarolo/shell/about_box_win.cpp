@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "common/dialog/dialog_template_win.h"
 #include "common/version/version.h"
 #include "ixtarolo/resources/resource.h"
@@ -40,8 +38,7 @@ void AppendVersionToBoxTitle(HWND box) {
       VerQueryValueW(data, L"\\\\StringFileInfo\\\\040904E4\\\\FileVersion",
                      reinterpret_cast<void**>(&value), &length) &&
       value != nullptr && length > 0 &&
-      WideCharToMultiByte(CP_ACP, 0, value, static_cast<int>(length < kFieldSize ? length : kFieldSize - 1),
-                          version, kFieldSize - 1, nullptr, nullptr) > 0) {
+      WideCharToMultiByte(CP_ACP, 0, value, -1, version, kFieldSize, nullptr, nullptr) > 0) {
     char title[kFieldSize] = {};
     GetWindowTextA(box, title, kFieldSize);
     AppendVersionToTitle(title, sizeof title, version);
