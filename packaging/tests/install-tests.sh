@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Install scenarios for the release folder, run by ctest inside tools/with-wine.sh (a fresh
 # prefix and display per scenario).
-#   install-tests.sh SCENARIO RELEASE_DIR PROBE_EXE
+#   install-tests.sh SCENARIO RELEASE_DIR PROBE_EXE VERSION VERSION_TEXT
+# VERSION is the dotted version of the file names and of Apps and features, VERSION_TEXT the one
+# the programs show. With IXZ_SIGNED_BY=certificate.pem the release must be signed by it.
 # Expected places and values are those Windows uses for a per-user or per-machine program:
 # %LOCALAPPDATA%\Programs, Program Files, System32 for screen savers, the Start menu Programs
 # folders, the Uninstall keys of HKCU and HKLM, and HKCU\Control Panel\Desktop SCRNSAVE.EXE.
@@ -10,9 +12,11 @@ set -uo pipefail
 scenario=$1
 release_dir=$2
 probe=$3
+version=$4
+version_text=$5
+signed_by=${IXZ_SIGNED_BY:-}
 
 name=Ixtarolo
-version=1.2012.4.2
 publisher="Talleres Ixtarolo"
 setup="$release_dir/ixtarolo-$version-setup.exe"
 zip="$release_dir/ixtarolo-$version-win32.zip"
@@ -165,7 +169,7 @@ expect_programs_run() { # folder-of-calculator saver-path
   local dir=$1 saver=$2 shown
   if shown=$(run_program "$dir\\ixtarolo.exe" -- "Acerca de Ixtarolo" "Ixtarolo"); then
     case $shown in
-      *"Acerca de Ixtarolo Version: 1,2012,04,02"*exit=0) pass "the calculator starts, shows its About box and ends";;
+      *"Acerca de Ixtarolo Version: $version_text"*exit=0) pass "the calculator starts, shows its About box and ends";;
       *) fail "the calculator showed: $shown";;
     esac
   fi
@@ -179,6 +183,41 @@ expect_programs_run() { # folder-of-calculator saver-path
   help=$(win "$dir\\ixtarolo-cli.exe" --help); status=$?
   expect_eq "exit code of ixtarolo-cli --help" "$status" 0
   if [ -n "$help" ]; then pass "ixtarolo-cli --help prints its usage"; else fail "ixtarolo-cli --help printed nothing"; fi
+}
+
+# With IXZ_SIGNED_BY, a file must carry a valid Authenticode signature by that certificate.
+expect_signed() { # unix-path what
+  local report
+  [ -n "$signed_by" ] || return 0
+  if report=$(osslsigncode verify -CAfile "$signed_by" -in "$1" 2>&1); then
+    pass "$2 is signed by the test certificate"
+  else
+    fail "$2 has no valid signature: $(tail -n 3 <<<"$report" | tr '\n' ' ')"
+  fi
+}
+
+# Both programs carry one version resource of one shape: the string table the About box reads,
+# the version of the file names, the maker's data, and each program's own names.
+expect_version_data() { # folder-of-the-programs
+  local cases=(
+    # program      FileDescription                    InternalName  ProductName
+    "ixtarolo.exe|Calcula Homoclave del RFC y CURP|Ixtarolo|Ixtarolo"
+    "zarerodi.scr|Solavintra Vuzivivi|zarerodi|Solavintra Vuzivivi"
+  )
+  local entry program description internal product shown
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r program description internal product <<<"$entry"
+    if ! shown=$(win "$probe" version "$1\\$program"); then
+      fail "$program: no version data"; continue
+    fi
+    local expected=(
+      "FixedFileVersion=$version" "FixedProductVersion=$version" "Translation=0409 04E4"
+      "CompanyName=$publisher" "FileDescription=$description" "FileVersion=$version_text"
+      "InternalName=$internal" "LegalCopyright=Copyright (C) 2012 $publisher"
+      "OriginalFilename=$program" "ProductName=$product" "ProductVersion=$version_text"
+    )
+    expect_eq "$program: version data" "$shown" "$(printf '%s\n' "${expected[@]}")"
+  done
 }
 
 # Nothing of the programs is left in either place, only what the user asked to keep.
@@ -209,8 +248,12 @@ scenario_release_contents() {
     else fail "ZIP's $program differs"; fi
   done
   rm -rf "$extracted"
+  for program in "${programs[@]}" "ixtarolo-$version-setup.exe"; do
+    expect_signed "$release_dir/$program" "$program"
+  done
   finish
 }
+
 
 scenario_per_user() {
   local dir menu program
@@ -219,12 +262,15 @@ scenario_per_user() {
   for program in "${programs[@]}"; do expect_same_file "$program" "$dir\\$program"; done
   expect_shortcut "$menu\\$name.lnk" "$dir"
   expect_uninstall_entry "$uninstall_key_cu" "$dir"
+  # The uninstaller is made inside the installer; what it writes is what must be signed.
+  expect_signed "$(unix_path "$dir\\uninstall.exe")" uninstall.exe
   expect_no_key "$uninstall_key_lm"
   expect_no_file "$(machine_dir)\\ixtarolo.exe"
   expect_no_file 'C:\windows\system32\zarerodi.scr'
   expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
   expect_value "$desktop_key" ScreenSaveActive 1
   expect_programs_run "$dir" "$(reg_data "$desktop_key" SCRNSAVE.EXE)"
+  expect_version_data "$dir"
   finish
 }
 
