@@ -54,7 +54,8 @@ else
 fi
 # faketime shifts the times stat reports too, which a later clock does not: NO_FAKE_STAT.
 build_second() {
-  "${as_other[@]}" env HOME="$work/home" USER=$other_user LOGNAME=$other_user \
+  "${as_other[@]}" env -u IXZ_SIGN_KEY_PASSWORD_FILE -u IXZ_SIGN_TIMESTAMP_URL \
+    HOME="$work/home" USER=$other_user LOGNAME=$other_user \
     TZ=Pacific/Kiritimati LC_ALL=C RELEASE_JOBS=$jobs \
     IXZ_SIGN_CERT="$keys/certificate.pem" IXZ_SIGN_KEY="$keys/key.pem" \
     NO_FAKE_STAT=1 faketime -f '+9d' bash -c 'umask 077 && cd "$1" && shift && exec "$@"' sh "$second" "$@"
@@ -134,12 +135,14 @@ expected_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 if [ -n "$listed" ] && ! grep -qv "^$expected_time " <<<"$listed"; then pass "the installer's files are dated $expected_time"
 else fail "the installer's files are not dated $expected_time: $listed"; fi
 
-# --sign signed the second build's own copy of the release.
+# --sign signed the second build's own copy of the release, without a time stamp when no
+# server is set.
 signed="$second/build/release/release-signed"
 for file in "$signed"/*.exe "$signed"/*.scr; do
-  if osslsigncode verify -CAfile "$keys/certificate.pem" -in "$file" >/dev/null 2>&1; then
+  if report=$(osslsigncode verify -CAfile "$keys/certificate.pem" -in "$file" 2>&1); then
     pass "--sign: $(basename "$file") carries a valid signature"
   else fail "--sign: $(basename "$file") has no valid signature"; fi
+  if grep -q '^Timestamp Server Signature' <<<"$report"; then fail "--sign: $(basename "$file") is time-stamped"; fi
 done
 if (cd "$signed" && sha256sum --quiet -c SHA256SUMS); then pass "--sign: SHA256SUMS sums the signed files"
 else fail "--sign: SHA256SUMS does not match the signed files"; fi

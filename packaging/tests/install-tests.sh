@@ -3,7 +3,8 @@
 # prefix and display per scenario).
 #   install-tests.sh SCENARIO RELEASE_DIR PROBE_EXE VERSION VERSION_TEXT
 # VERSION is the dotted version of the file names and of Apps and features, VERSION_TEXT the one
-# the programs show. With IXZ_SIGNED_BY=certificate.pem the release must be signed by it.
+# the programs show. With IXZ_SIGNED_BY=certificates.pem the release must be signed (and
+# time-stamped) by those.
 # Expected places and values are those Windows uses for a per-user or per-machine program:
 # %LOCALAPPDATA%\Programs, Program Files, System32 for screen savers, the Start menu Programs
 # folders, the Uninstall keys of HKCU and HKLM, and HKCU\Control Panel\Desktop SCRNSAVE.EXE.
@@ -189,7 +190,7 @@ expect_programs_run() { # folder-of-calculator saver-path
 expect_signed() { # unix-path what
   local report
   [ -n "$signed_by" ] || return 0
-  if report=$(osslsigncode verify -CAfile "$signed_by" -in "$1" 2>&1); then
+  if report=$(osslsigncode verify -CAfile "$signed_by" -TSA-CAfile "$signed_by" -in "$1" 2>&1); then
     pass "$2 is signed by the test certificate"
   else
     fail "$2 has no valid signature: $(tail -n 3 <<<"$report" | tr '\n' ' ')"

@@ -2,8 +2,10 @@
 # Signs a release folder with a throw-away self-signed certificate, as a publisher would with
 # tools/release.sh --sign, and checks every signature with osslsigncode.
 #   signing-test.sh OUT_DIR UNSIGNED_RELEASE_DIR SIGN_TOOL MAKE_RELEASE_SCRIPT MAKE_RELEASE_COMMAND...
-# Leaves OUT_DIR/release (signed) and OUT_DIR/certificate.pem for the install scenarios, and
-# each verification report in OUT_DIR/verify-NAME.txt.
+# The signatures are time-stamped by a throw-away time-stamp server on 127.0.0.1.
+# Leaves OUT_DIR/release (signed) and OUT_DIR/certificate.pem (the publisher's and the
+# time-stamp server's certificates) for the install scenarios, and each verification report
+# in OUT_DIR/verify-NAME.txt.
 set -uo pipefail
 out=$1
 unsigned=$2
@@ -15,24 +17,44 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# The key lives outside the source tree, encrypted, and goes when the test ends.
+# The keys live outside the source tree, the publisher's encrypted, and go when the test ends.
 keys=$(mktemp -d)
-trap 'rm -rf "$keys"' EXIT
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  rm -rf "$keys"
+}
+trap cleanup EXIT
 rm -rf "$out"
 mkdir -p "$out"
 head -c 24 /dev/urandom | base64 >"$keys/password"
 if ! openssl req -x509 -newkey rsa:3072 -sha256 -days 2 -subj "/CN=Ixtarolo throw-away test publisher" \
     -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
-    -passout "file:$keys/password" -keyout "$keys/key.pem" -out "$keys/certificate.pem" 2>"$out/openssl.log"; then
+    -passout "file:$keys/password" -keyout "$keys/key.pem" -out "$keys/certificate.pem" 2>"$out/openssl.log" ||
+   ! openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=Ixtarolo throw-away time-stamp server" \
+    -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=critical,timeStamping" \
+    -keyout "$keys/tsa-key.pem" -out "$keys/tsa.pem" 2>>"$out/openssl.log"; then
   cat "$out/openssl.log"
-  echo "signing: could not make the test certificate"
+  echo "signing: could not make the test certificates"
   exit 1
 fi
-cp "$keys/certificate.pem" "$out/certificate.pem"
+cat "$keys/certificate.pem" "$keys/tsa.pem" >"$out/certificate.pem"
+
+echo 01 >"$keys/tsa-serial"
+printf '%s\n' "[ tsa ]" "default_tsa = test_tsa" "[ test_tsa ]" "serial = $keys/tsa-serial" \
+  "signer_cert = $keys/tsa.pem" "signer_key = $keys/tsa-key.pem" "signer_digest = sha256" \
+  "default_policy = 1.3.6.1.4.1.0.1" "digests = sha256, sha384, sha512" "accuracy = secs:1" \
+  "ess_cert_id_alg = sha256" >"$keys/tsa.cnf"
+python3 "$(dirname "$0")/timestamp_server.py" "$keys/tsa.cnf" >"$keys/port" 2>"$out/timestamp-server.log" &
+server_pid=$!
+for _ in $(seq 1 100); do [ -s "$keys/port" ] && break; sleep 0.05; done
+port=$(tr -dc '0-9' <"$keys/port")
+[ -n "$port" ] || { echo "signing: the time-stamp server did not start"; exit 1; }
 
 log="$out/make-release.log"
 if IXZ_SIGN_CERT="$keys/certificate.pem" IXZ_SIGN_KEY="$keys/key.pem" \
-   IXZ_SIGN_KEY_PASSWORD_FILE="$keys/password" \
+   IXZ_SIGN_KEY_PASSWORD_FILE="$keys/password" IXZ_SIGN_TIMESTAMP_URL="http://127.0.0.1:$port/" \
+   no_proxy=127.0.0.1 NO_PROXY=127.0.0.1 \
    "$@" -DRELEASE_DIR="$out/release" -DSIGN_TOOL="$sign_tool" -P "$script" >"$log" 2>&1; then
   pass "the signed release folder is made"
 else
@@ -41,6 +63,9 @@ else
 fi
 # The signing output names neither the key's nor the certificate's file.
 if grep -qF -- "$keys" "$log"; then fail "the signing output names the key's folder"; else pass "no key path printed"; fi
+# One time stamp for each signature, the uninstaller's among them: the server counts them.
+given=$(( 16#$(tr -dc '0-9A-Fa-f' <"$keys/tsa-serial") - 1 ))
+if [ "$given" -eq 5 ]; then pass "5 time stamps given"; else fail "$given time stamps given, expected 5"; fi
 # Four signatures by the tool for the programs and the installer, one by makensis for the
 # uninstaller before it was packed into the installer.
 expect_signings=$(grep -c '^sign: signed ' "$log")
@@ -50,7 +75,8 @@ else fail "$expect_signings files signed, expected 5: $(grep '^sign: ' "$log" | 
 for file in "$out"/release/*.exe "$out"/release/*.scr; do
   name=$(basename "$file")
   report="$out/verify-$name.txt"
-  if osslsigncode verify -CAfile "$out/certificate.pem" -in "$file" >"$report" 2>&1 &&
+  if osslsigncode verify -CAfile "$out/certificate.pem" -TSA-CAfile "$out/certificate.pem" \
+       -in "$file" >"$report" 2>&1 &&
      grep -q '^Signature verification: ok' "$report"; then
     pass "$name: signature verified"
   else
@@ -58,6 +84,8 @@ for file in "$out"/release/*.exe "$out"/release/*.scr; do
   fi
   if grep -qE '^Message digest algorithm +: SHA256' "$report"; then pass "$name: SHA-256"
   else fail "$name: not signed with SHA-256"; fi
+  if grep -q '^Timestamp Server Signature verification: ok' "$report"; then pass "$name: time-stamped"
+  else fail "$name: no valid time stamp"; fi
 done
 
 # Taking the signature off a program gives back the unsigned release's bytes, so a user can
