@@ -42,15 +42,14 @@ openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=Reproducibi
 # Two builds at once, each on half the cores, so that the check costs little more than one.
 jobs=$(( ($(nproc) + 1) / 2 ))
 as_other=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown -R 65534:65534 "$second" "$keys"
-  mkdir "$work/home" && chown 65534:65534 "$work/home"
+mkdir "$work/home"
+if [ "$(id -u)" -eq 0 ] && unshare --uts --fork true 2>/dev/null; then
+  chown -R 65534:65534 "$second" "$keys" "$work/home"
   as_other=(unshare --uts --fork sh -c "hostname $other_host && exec \"\$@\"" sh
             setpriv --reuid=65534 --regid=65534 --clear-groups)
   identity="user $other_user (uid 65534) on host $other_host"
 else
-  mkdir "$work/home"
-  identity="$(id -un) on $(hostname), as the first: run as root to change them"
+  identity="$(id -un) on $(hostname), as the first: it takes root to change them"
 fi
 # faketime shifts the times stat reports too, which a later clock does not: NO_FAKE_STAT.
 build_second() {

@@ -22,6 +22,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 build=${1:-build/release}
+if [ "$sign" -eq 1 ] && { [ -z "${IXZ_SIGN_CERT:-}" ] || [ -z "${IXZ_SIGN_KEY:-}" ]; }; then
+  echo "release: --sign needs IXZ_SIGN_CERT and IXZ_SIGN_KEY (see tools/sign-program.sh)" >&2
+  exit 64
+fi
 
 ./tools/bootstrap.sh
 cmake --preset release -B "$build" >/dev/null
