@@ -263,8 +263,6 @@ scenario_per_user() {
   for program in "${programs[@]}"; do expect_same_file "$program" "$dir\\$program"; done
   expect_shortcut "$menu\\$name.lnk" "$dir"
   expect_uninstall_entry "$uninstall_key_cu" "$dir"
-  # The uninstaller is made inside the installer; what it writes is what must be signed.
-  expect_signed "$(unix_path "$dir\\uninstall.exe")" uninstall.exe
   expect_no_key "$uninstall_key_lm"
   expect_no_file "$(machine_dir)\\ixtarolo.exe"
   expect_no_file 'C:\windows\system32\zarerodi.scr'
@@ -272,6 +270,25 @@ scenario_per_user() {
   expect_value "$desktop_key" ScreenSaveActive 1
   expect_programs_run "$dir" "$(reg_data "$desktop_key" SCRNSAVE.EXE)"
   expect_version_data "$dir"
+  finish
+}
+
+# Install, start and uninstall in one go, with the checks a signature could break: the
+# installer's own check of its data, the files it writes (the uninstaller made inside it), the
+# programs' start and their version data, the uninstaller's run.
+scenario_round_trip() {
+  local dir program
+  dir=$(user_dir)
+  run_setup /S
+  for program in "${programs[@]}"; do
+    expect_same_file "$program" "$dir\\$program"
+    expect_signed "$(unix_path "$dir\\$program")" "installed $program"
+  done
+  expect_signed "$(unix_path "$dir\\uninstall.exe")" uninstall.exe
+  expect_programs_run "$dir" "$dir\\zarerodi.scr"
+  expect_version_data "$dir"
+  run_uninstall "$uninstall_key_cu"
+  expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
   finish
 }
 
