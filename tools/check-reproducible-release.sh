@@ -128,9 +128,10 @@ while IFS= read -r -d '' file; do
 done < <(find "$first_release" "$unpacked" -type f -print0)
 if [ -z "$found" ]; then pass "no build folder, user or host name in the shipped files and their contents"
 else fail "found in shipped bytes:$found"; fi
-# The installer's files carry the commit's time.
+# The installer's files carry the commit's time, in the two-second steps of the DOS time that
+# makensis keeps (an odd second comes out one second earlier).
 listed=$(TZ=UTC0 7z l "$first_release"/*-setup.exe | grep -E ' (ixtarolo\.exe|ixtarolo-cli\.exe|zarerodi\.scr)$' || true)
-expected_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+expected_time=$(TZ=UTC0 date -d "@$((epoch - epoch % 2))" '+%Y-%m-%d %H:%M:%S')
 if [ -n "$listed" ] && ! grep -qv "^$expected_time " <<<"$listed"; then pass "the installer's files are dated $expected_time"
 else fail "the installer's files are not dated $expected_time: $listed"; fi
 
