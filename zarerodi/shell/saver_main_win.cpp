@@ -4,7 +4,9 @@
 #include "language.h"
 #include "main_window_win.h"
 #include "start_state_win.h"
-#include "zarerodi/engine/zarerodis_state.h"
+#include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/shell_physics.h"
+#include "zarerodi/resources/resource.h"
 
 HINSTANCE appInstance = nullptr;
 HICON appIcon = nullptr;
@@ -40,9 +42,7 @@ constexpr char kUsageText[] =
 
 uint32_t SystemTick() { return GetTickCount(); }
 
-void MixTickIntoRandom() {
-  zarerodisState.randomState.fetch_add(GetTickCount(), std::memory_order_relaxed);
-}
+void MixTickIntoRandom() { MixIntoRandom(GetTickCount()); }
 
 HWND ArgumentWindow() {
   GetCommandArgument(2, argumentBuffer);
@@ -62,7 +62,7 @@ int AskStartQuestion(bool spanish) {
 
 int SaverMain() {
   appInstance = GetModuleHandleA(nullptr);
-  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(100));
+  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(IDI_SAVER));
   ResetZarerodisState();
   SetTickSource(SystemTick);
   const auto layout = reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0));

@@ -73,7 +73,7 @@ TEST_F(FrameLoopTest, FirstFrameShowsFifteenPositions) {
     Start(1, 1, 400, 300);
     ToggleBlur();
     ToggleAir();
-    zarerodisState.randomState = seed;
+    SeedRandom(seed);
     ASSERT_FALSE(RunFrame(Hooks()));
     const Spark& s = ShellSparks(ShellAt(0))[0];
     if (std::fabs(s.vx) > 1.5f && std::fabs(s.vx) < 8.0f) break;
@@ -170,8 +170,7 @@ TEST_F(FrameLoopTest, StopSeenBeforeShowingWithoutSmoke) {
 }
 
 TEST_F(FrameLoopTest, HeaderIsEmptyUntilFirstResize) {
-  zarerodisState.shellCount = 1;
-  zarerodisState.sparksPerShell = 1;
+  ApplyCounts(1, 1);
   ASSERT_TRUE(StartAnimation(StandardAllocator()));
   ASSERT_FALSE(RunFrame(Hooks()));
   EXPECT_EQ(shown.last.width, 123);
@@ -205,7 +204,7 @@ TEST_F(FrameLoopTest, ClickIsLaunchedAtTheNextStep) {
 TEST_F(FrameLoopTest, ClicksQueueInOrder) {
   Start(5, 2, 400, 300);
   for (int32_t i = 0; i < 3; ++i) RequestLaunchAtPoint(10 * i, 20);
-  zarerodisState.airOn = 0;
+  ToggleAir();
   for (int32_t i = 0; i < 5; ++i) ShellAt(i)->life = 5000;
   zarerodisState.stepsPerFrame = 1;
   ASSERT_FALSE(RunFrame(Hooks()));
@@ -328,8 +327,7 @@ TEST_P(LargeFrameTest, BlocksHoldTheFrame) {
   const LargeCase& c = GetParam();
   FencedHeap heap;
   ResizeFrame(c.width, c.height);
-  zarerodisState.shellCount = 3;
-  zarerodisState.sparksPerShell = 50;
+  ApplyCounts(3, 50);
   ASSERT_TRUE(StartAnimation(BlockAllocator{FencedAllocate, FencedRelease, &heap}));
   const size_t taken = heap.sizes.size();
   zarerodisState.lightIntensity = 20000;

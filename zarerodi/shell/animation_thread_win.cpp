@@ -1,4 +1,4 @@
-#include "zarerodi/engine/animation_thread_win.h"
+#include "animation_thread_win.h"
 
 #include <float.h>
 #include <xmmintrin.h>
@@ -37,9 +37,7 @@ void Pause(void*) {
   Sleep(5);
   // Waiting here, between frames, the thread holds no lock of the system's that the window
   // thread could need; a thread suspended at any point might.
-  while (pauseRequested.load(std::memory_order_relaxed) != 0 &&
-         zarerodisState.stopRequested.load(std::memory_order_relaxed) == 0)
-    Sleep(20);
+  while (pauseRequested.load(std::memory_order_relaxed) != 0 && !StopRequested()) Sleep(20);
 }
 
 // Round to nearest with every exception masked; x87 code, if any, rounds to single precision.
