@@ -8,6 +8,7 @@
 #include "common/dialog/dialog_template_win.h"
 #include "settings_store_win.h"
 #include "start_state_win.h"
+#include "zarerodi/engine/animation.h"
 #include "zarerodi/resources/resource.h"
 
 namespace {
@@ -61,20 +62,22 @@ constexpr ConfigControl ConfigControlTable[] = {
 
 struct SwitchBox {
   int id;
+  Effect effect;
   uint32_t SaverSettings::*field;
 };
 
 constexpr SwitchBox SwitchBoxTable[] = {
-    {IDC_BLUR, &SaverSettings::blur},
-    {IDC_AIR, &SaverSettings::air},
-    {IDC_FAR, &SaverSettings::farView},
+    {IDC_BLUR, Effect::Blur, &SaverSettings::blur},
+    {IDC_AIR, Effect::Air, &SaverSettings::air},
+    {IDC_FAR, Effect::Far, &SaverSettings::farView},
 };
 
 void InitConfigDialog(HWND dialog) {
   SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
   LoadSettings();
+  // A box is ticked exactly when the saver would use the effect (Far 2 is off, as in the saver).
   for (const SwitchBox& box : SwitchBoxTable) {
-    if (saverSettings.*box.field != 0) CheckDlgButton(dialog, box.id, BST_CHECKED);
+    if (SettingTurnsOn(saverSettings, box.effect)) CheckDlgButton(dialog, box.id, BST_CHECKED);
   }
   if (saverSettings.life == 100) {
     CheckDlgButton(dialog, IDC_VIOLENT, BST_CHECKED);

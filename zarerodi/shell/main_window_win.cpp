@@ -67,6 +67,15 @@ INT_PTR DialogResult(HWND window, LRESULT result) {
   return TRUE;
 }
 
+// Behind the frames the window is black, not the dialog's grey: so it is before the first
+// frame, where a frame does not reach, and when no frame can be had at all.
+LRESULT EraseBlack(HWND window, HDC dc) {
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  return 1;
+}
+
 void InitSaver(HWND window) {
   if (SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS))
     SetProcessShutdownParameters(0x3FF, SHUTDOWN_NORETRY);
@@ -192,6 +201,7 @@ INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER: SleepCountdownTick(window); return FALSE;
     case WM_POWERBROADCAST: return DialogResult(window, HandlePowerEvent(window, wParam));
     case WM_SIZE: ResizeFromSize(wParam, lParam); return FALSE;
+    case WM_ERASEBKGND: return DialogResult(window, EraseBlack(window, reinterpret_cast<HDC>(wParam)));
     case WM_GETDLGCODE: return WantAllKeys(window);
     case WM_MOUSEMOVE:
       if (PointerEndsSaver(pointerWatch, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
@@ -238,6 +248,7 @@ INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE: ResizeFromSize(wParam, lParam); break;
+    case WM_ERASEBKGND: return EraseBlack(window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
       // The frames paint the window; validate it, or WM_PAINT would come back at once forever.
       PAINTSTRUCT paint;
@@ -263,6 +274,7 @@ LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: InitPlay(window); break;
+    case WM_ERASEBKGND: return DialogResult(window, EraseBlack(window, reinterpret_cast<HDC>(wParam)));
     case WM_GETDLGCODE: return WantAllKeys(window);
     case WM_MOUSEMOVE:
       // The frame's first 64 columns are hidden: the light goes where the pointer is.

@@ -49,6 +49,17 @@ HWND ArgumentWindow() {
   return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseDecimal(argumentBuffer)));
 }
 
+// The preview's host: a window named by its number, and not the desktop itself, which a
+// preview child would cover with no way to end it. Null when there is no such host.
+HWND PreviewHost() {
+  GetCommandArgument(2, argumentBuffer);
+  uint32_t number = 0;
+  if (!ReadWindowNumber(argumentBuffer, &number)) return nullptr;
+  HWND host = reinterpret_cast<HWND>(static_cast<UINT_PTR>(number));
+  if (!IsWindow(host) || host == GetDesktopWindow()) return nullptr;
+  return host;
+}
+
 }  // namespace
 
 ArgumentResult GetCommandArgument(int index, char* buffer) {
@@ -82,10 +93,12 @@ int SaverMain() {
       break;
     case StartOption::Usage: startMode = Usage; break;
     case StartOption::Preview:
-      hostWindow = ArgumentWindow();
+      hostWindow = PreviewHost();
       MixTickIntoRandom();
-      if (!IsWindow(hostWindow))
-        return MessageBoxA(nullptr, "Invalida Parent Window Handle", "NO Preview", MB_OK);
+      if (hostWindow == nullptr) {
+        MessageBoxA(nullptr, "Invalida Parent Window Handle", "NO Preview", MB_OK);
+        return 1;  // whatever closed the box
+      }
       startMode = Preview;
       break;
     case StartOption::Saver:

@@ -319,6 +319,7 @@ constexpr LargeCase kLargeCases[] = {
     {"Client1920x1080", 1920, 1080},
     {"Client3840x2160", 3840, 2160},
     {"Client7680x4320", 7680, 4320},
+    {"ThreeMonitors11520x2160", 11520, 2160},
 };
 
 class LargeFrameTest : public FrameLoopTest, public ::testing::WithParamInterface<LargeCase> {};
@@ -385,6 +386,25 @@ TEST_F(FrameLoopTest, GrowthRefusedKeepsOldBlocks) {
   ResizeFrame(1280, 720);
   ASSERT_FALSE(RunFrame(Hooks()));
   EXPECT_EQ(shown.last.width, 1344);
+  FinishAnimation();
+  EXPECT_EQ(heap.live, 0);
+  EXPECT_TRUE(heap.fencesIntact);
+}
+
+// From a wide, low window to a narrow, tall one near the area bound: room to spare in both
+// directions would pass the largest frame, so the blocks take just what the frame needs and
+// keep what of the old picture fits.
+TEST_F(FrameLoopTest, GrowthNearTheAreaBoundTakesNoHeadroom) {
+  FencedHeap heap;
+  ResizeFrame(16384, 100);
+  ASSERT_TRUE(StartAnimation(BlockAllocator{FencedAllocate, FencedRelease, &heap}));
+  ASSERT_FALSE(RunFrame(Hooks()));
+  ResizeFrame(4000, 16384);
+  ASSERT_FALSE(RunFrame(Hooks()));
+  EXPECT_EQ(shown.last.width, 4064);
+  EXPECT_EQ(shown.last.height, 16384);
+  const size_t frameBytes = size_t{4064} * 3 * (16384 + 2);
+  EXPECT_EQ(heap.sizes[heap.sizes.size() - 2], frameBytes);
   FinishAnimation();
   EXPECT_EQ(heap.live, 0);
   EXPECT_TRUE(heap.fencesIntact);
