@@ -52,7 +52,8 @@ constexpr ConfigControl ConfigControlTable[] = {
     {IDC_SPARKS_LABEL, kStaticClass, kLabelStyle, 166, 110, 40, 12, "Sparks:", "C&hispas:"},
     {IDC_SPARKS, kEditClass, kNumberStyle, 218, 108, 40, 12, "", ""},
     {IDC_SPARKS_UPDOWN, 0, kUpDownStyle, 218, 108, 28, 12, "", ""},
-    {IDC_POWER_LABEL, kStaticClass, kLabelStyle, 166, 124, 40, 12, "Max. Power:", "Poder M\xE1&x.:"},
+    // Wider than the labels above it, up to the edit box: "Max. Power:" wraps in 40 units.
+    {IDC_POWER_LABEL, kStaticClass, kLabelStyle, 166, 124, 50, 12, "Max. Power:", "Poder M\xE1&x.:"},
     {IDC_POWER, kEditClass, kNumberStyle, 218, 122, 40, 12, "", ""},
     {IDC_POWER_UPDOWN, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
     {IDC_ABOUT, kButtonClass, kButtonStyle, 8, 150, 60, 16, "&About...", "&Acerca..."},
