@@ -320,6 +320,7 @@ constexpr LargeCase kLargeCases[] = {
     {"Client3840x2160", 3840, 2160},
     {"Client7680x4320", 7680, 4320},
     {"ThreeMonitors11520x2160", 11520, 2160},
+    {"AreaBound16384x4096", 16384, 4096},
 };
 
 class LargeFrameTest : public FrameLoopTest, public ::testing::WithParamInterface<LargeCase> {};
