@@ -2,9 +2,10 @@
 # Fails when an engine is not the portable code it must be in every build.
 #   check_engine_portable.sh sources DIR...
 #     no source under DIR includes windows.h or another Windows header;
-#   check_engine_portable.sh library NM IMPORT_LIB_DIR LIBRARY...
+#   check_engine_portable.sh library NM IMPORT_LIB_DIR SYMBOL_LIST LIBRARY...
 #     no static LIBRARY built for Windows refers to a Windows function: no DLL import
-#     (__imp_ symbol) and no symbol that a Windows system library provides.
+#     (__imp_ symbol) and no symbol that a Windows system library provides. The symbols of
+#     the system libraries are kept in SYMBOL_LIST, made again when a library is newer.
 set -euo pipefail
 
 # Windows API headers, by name; a path in front (sdk/windows.h) counts too.
@@ -27,18 +28,22 @@ check_sources() {
   echo "no engine source includes a Windows header ($*)"
 }
 
-check_libraries() {
-  local nm=$1 import_dir=$2
-  shift 2
-  local provided
-  provided=$(mktemp)
-  trap 'rm -f "$provided"' RETURN
+list_system_symbols() {
+  local nm=$1 import_dir=$2 list=$3 archives=() name
   for name in "${system_libraries[@]}"; do
-    local archive="$import_dir/lib$name.a"
-    [ -f "$archive" ] || continue
-    "$nm" -g --defined-only "$archive" 2>/dev/null | awk 'NF == 3 { print $3 }'
-  done | sort -u >"$provided"
-  [ -s "$provided" ] || { echo "no Windows import libraries under $import_dir"; return 2; }
+    [ -f "$import_dir/lib$name.a" ] && archives+=("$import_dir/lib$name.a")
+  done
+  [ "${#archives[@]}" -gt 0 ] || { echo "no Windows import libraries under $import_dir"; return 2; }
+  if [ -s "$list" ] && [ -z "$(find "${archives[@]}" -newer "$list" -print -quit)" ]; then return 0; fi
+  "$nm" -g --defined-only "${archives[@]}" 2>/dev/null | awk 'NF == 3 { print $3 }' | sort -u \
+    >"$list.$$"
+  mv "$list.$$" "$list"
+}
+
+check_libraries() {
+  local nm=$1 import_dir=$2 provided=$3
+  shift 3
+  list_system_symbols "$nm" "$import_dir" "$provided" || return 2
 
   local failed=0
   for library in "$@"; do
@@ -60,5 +65,5 @@ check_libraries() {
 case "${1:-}" in
   sources) shift; check_sources "$@" ;;
   library) shift; check_libraries "$@" ;;
-  *) echo "usage: $0 sources DIR... | library NM IMPORT_LIB_DIR LIBRARY..." >&2; exit 64 ;;
+  *) echo "usage: $0 sources DIR... | library NM IMPORT_LIB_DIR SYMBOL_LIST LIBRARY..." >&2; exit 64 ;;
 esac

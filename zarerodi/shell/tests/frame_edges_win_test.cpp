@@ -69,35 +69,31 @@ bool PauseBetweenFrames() {
   return true;
 }
 
-struct StripCase {
-  const char* name;
-  int clientWidth;  // 1 to 3 columns past the last whole group of 4
-};
+// Client widths 1 to 3 columns past the last whole group of 4, in one window.
+constexpr int kStripWidths[] = {801, 1022, 1023};
 
-constexpr StripCase kStripCases[] = {{"Width801", 801}, {"Width1022", 1022}, {"Width1023", 1023}};
+class PlayStripTest : public WindowThreadTest {};
 
-class PlayStripTest : public WindowThreadTest, public testing::WithParamInterface<StripCase> {};
-
-TEST_P(PlayStripTest, ColumnsPastTheFrameAreBlack) {
+TEST_F(PlayStripTest, ColumnsPastTheFrameAreBlack) {
   HWND window = StartMainWindow(Play);
   ASSERT_NE(window, nullptr);
-  RECT outer, client;
-  GetWindowRect(window, &outer);
-  GetClientRect(window, &client);
-  const int width = GetParam().clientWidth;
-  SetWindowPos(window, nullptr, 0, 0, width + (outer.right - outer.left) - client.right,
-               400 + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
-  PumpMessagesFor(100);
-  GetClientRect(window, &client);
-  ASSERT_EQ(client.right, width);
-  SpoilWithGrey(window);
-  ScreenCapture capture;
-  EXPECT_TRUE(WaitForCoveredArea(window, width & ~3, &capture))
-      << CountColour(capture, GreyRgb()) << " grey pixels";
+  for (int width : kStripWidths) {
+    SCOPED_TRACE(width);
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    SetWindowPos(window, nullptr, 0, 0, width + (outer.right - outer.left) - client.right,
+                 400 + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    const DWORD start = GetTickCount();
+    while (GetClientRect(window, &client) && client.right != width && GetTickCount() - start < 5000)
+      PumpMessagesFor(20);
+    ASSERT_EQ(client.right, width);
+    SpoilWithGrey(window);
+    ScreenCapture capture;
+    EXPECT_TRUE(WaitForCoveredArea(window, width & ~3, &capture))
+        << CountColour(capture, GreyRgb()) << " grey pixels";
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Widths, PlayStripTest, testing::ValuesIn(kStripCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);

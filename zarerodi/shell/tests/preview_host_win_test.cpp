@@ -58,40 +58,30 @@ const RefusedCase kRefusedCases[] = {
     {"DesktopBoxAnsweredNo", [](HWND) { return NumberOf(GetDesktopWindow()); }, 1, Closing::NoCommand},
 };
 
-class PreviewHostTest : public testing::TestWithParam<RefusedCase> {
- protected:
-  void SetUp() override {
-    host_ = MakeHost();
-    ASSERT_NE(host_, nullptr);
+// One test over the table, like the other "NO Preview" cases: each case starts the saver.
+TEST(PreviewHost, RefusedWithBoxAndExitCodeOne) {
+  HWND host = MakeHost();
+  ASSERT_NE(host, nullptr);
+  for (const RefusedCase& c : kRefusedCases) {
+    SCOPED_TRACE(c.name);
+    RunningProcess saver{};
+    ASSERT_TRUE(StartSaver(" /p " + Digits(c.number(host), c.digits), &saver));
+    MessageBoxSeen box{};
+    ASSERT_TRUE(WaitForProcessBox(saver, 10000, &box));
+    EXPECT_EQ(box.title, "NO Preview");
+    EXPECT_EQ(box.text, "Invalida Parent Window Handle");
+    // No preview child was put into the host.
+    EXPECT_EQ(FindWindowExA(host, nullptr, nullptr, nullptr), nullptr);
+    switch (c.closing) {
+      case Closing::OkButton: EXPECT_TRUE(PressDialogButton(box.window, IDOK, 5000)); break;
+      case Closing::CloseMessage: PostMessageA(box.window, WM_CLOSE, 0, 0); break;
+      case Closing::CancelCommand: PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0); break;
+      case Closing::NoCommand: PostMessageA(box.window, WM_COMMAND, IDNO, 0); break;
+    }
+    EXPECT_EQ(EndOfProcess(saver, 5000), 1);
   }
-  void TearDown() override {
-    if (saver_.process != nullptr) EndOfProcess(saver_, 100);
-    DestroyWindow(host_);
-  }
-  HWND host_ = nullptr;
-  RunningProcess saver_{};
-};
-
-TEST_P(PreviewHostTest, RefusedWithBoxAndExitCodeOne) {
-  const RefusedCase& c = GetParam();
-  ASSERT_TRUE(StartSaver(" /p " + Digits(c.number(host_), c.digits), &saver_));
-  MessageBoxSeen box{};
-  ASSERT_TRUE(WaitForProcessBox(saver_, 10000, &box));
-  EXPECT_EQ(box.title, "NO Preview");
-  EXPECT_EQ(box.text, "Invalida Parent Window Handle");
-  // No preview child was put into the host.
-  EXPECT_EQ(FindWindowExA(host_, nullptr, nullptr, nullptr), nullptr);
-  switch (c.closing) {
-    case Closing::OkButton: EXPECT_TRUE(PressDialogButton(box.window, IDOK, 5000)); break;
-    case Closing::CloseMessage: PostMessageA(box.window, WM_CLOSE, 0, 0); break;
-    case Closing::CancelCommand: PostMessageA(box.window, WM_COMMAND, IDCANCEL, 0); break;
-    case Closing::NoCommand: PostMessageA(box.window, WM_COMMAND, IDNO, 0); break;
-  }
-  EXPECT_EQ(EndOfProcess(saver_, 5000), 1);
+  DestroyWindow(host);
 }
-
-INSTANTIATE_TEST_SUITE_P(Numbers, PreviewHostTest, testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // Ten digits are still a number: leading zeros do not make a host invalid.
 TEST(PreviewHost, TenDigitsWithLeadingZerosAccepted) {

@@ -46,16 +46,13 @@ constexpr Declaration kDeclarations[] = {
     {"AsInvoker", "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"},
 };
 
-class ManifestTest : public testing::TestWithParam<Declaration> {};
-
-TEST_P(ManifestTest, DeclaredInTheBuiltSaver) {
+// One test over the table: each case would otherwise cost a start of Wine of its own.
+TEST(SaverImage, ManifestDeclaresAll) {
   const std::string manifest = SaverManifest();
   ASSERT_FALSE(manifest.empty());
-  EXPECT_NE(manifest.find(GetParam().text), std::string::npos) << manifest;
+  for (const Declaration& d : kDeclarations)
+    EXPECT_NE(manifest.find(d.text), std::string::npos) << d.name << " missing from\n" << manifest;
 }
-
-INSTANTIATE_TEST_SUITE_P(Declarations, ManifestTest, testing::ValuesIn(kDeclarations),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // 64-bit Windows gives the 32-bit saver 4 GB of address space for the frames of a large
 // virtual screen only when the image says it can use it.
