@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/resources/resource.h"
 
 // The record the engine takes, so the loaded settings reach it unchanged.
 using SaverSettings = EngineSettings;
@@ -39,10 +40,10 @@ struct NumberRule {
 };
 
 constexpr NumberRule NumberRuleTable[] = {
-    {1009, 1010, &SaverSettings::life, 500, kMinLife, kMaxLife},
-    {1013, 1014, &SaverSettings::shells, 5, kMinShells, kMaxShells},
-    {1016, 1017, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
-    {1019, 1020, &SaverSettings::power, 5, kMinPower, kMaxPower},
+    {IDC_LIFE, IDC_LIFE_UPDOWN, &SaverSettings::life, 500, kMinLife, kMaxLife},
+    {IDC_SHELLS, IDC_SHELLS_UPDOWN, &SaverSettings::shells, 5, kMinShells, kMaxShells},
+    {IDC_SPARKS, IDC_SPARKS_UPDOWN, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
+    {IDC_POWER, IDC_POWER_UPDOWN, &SaverSettings::power, 5, kMinPower, kMaxPower},
 };
 
 // The field value for one stored value: the data only when the query worked and gave exactly

@@ -1,10 +1,11 @@
-// The animation and frame-rate threads, and the window handles they share with the window side.
-#ifndef ZARERODI_ENGINE_ANIMATION_THREAD_WIN_H
-#define ZARERODI_ENGINE_ANIMATION_THREAD_WIN_H
+// The animation thread and the window handles it shares with the window side.
+#ifndef ZARERODI_SHELL_ANIMATION_THREAD_WIN_H
+#define ZARERODI_SHELL_ANIMATION_THREAD_WIN_H
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 
 // Set by the window side before either thread starts.
 extern HWND targetWindow;

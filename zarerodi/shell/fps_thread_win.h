@@ -1,6 +1,6 @@
 // The playing window's frame-rate title, once a second.
-#ifndef ZARERODI_ENGINE_FPS_THREAD_WIN_H
-#define ZARERODI_ENGINE_FPS_THREAD_WIN_H
+#ifndef ZARERODI_SHELL_FPS_THREAD_WIN_H
+#define ZARERODI_SHELL_FPS_THREAD_WIN_H
 
 #include <windows.h>
 
