@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
 #include "zarerodi/engine/pass_kernels.h"
 
@@ -98,6 +99,39 @@ void AddRowLight(uint8_t* target, const uint8_t* source, const uint8_t* light, s
   }
 }
 
+// Fills the light row for a squared row distance, four blocks at a time.
+struct RowLightSse2 {
+  RowLightSse2() = default;
+  RowLightSse2(int32_t, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
+      : first(extent.firstColumn), last(extent.lastColumn), parts(parts),
+        limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+        r(_mm_set1_ps(static_cast<float>(radius))) {}
+  void operator()(uint32_t dySquared) const {
+    const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 full = _mm_set1_ps(255.0f);
+    alignas(16) int32_t levels[4];
+    const __m128i dy2 = _mm_set1_epi32(static_cast<int32_t>(dySquared));
+    for (int32_t k = first; k < last; k += 4) {
+      const __m128i d2 = _mm_add_epi32(
+          dy2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.columnDistances + k)));
+      const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(d2, flip), limit);
+      const __m128 u = _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(UnsignedToFloat(d2)), r));
+      const __m128 u2 = _mm_mul_ps(u, u);
+      const __m128i level = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(u2, u2), full));
+      _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_andnot_si128(outside, level));
+      const int32_t end = k + 4 < last ? k + 4 : last;
+      for (int32_t c = k; c < end; ++c) {
+        PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
+      }
+    }
+  }
+  int32_t first = 0, last = 0;
+  LightScratch parts{};
+  __m128i limit{};
+  __m128 r{};
+};
+
 void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                   uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
   const size_t rowBytes = static_cast<size_t>(width) * 3;
@@ -111,30 +145,8 @@ void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
   const LightExtent extent = FindLightExtent(x, y, radius, width, height);
   FillColumnDistances(parts.columnDistances, x, width);
   std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
-
-  const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
-  const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(radius * radius)), flip);
-  const __m128 r = _mm_set1_ps(static_cast<float>(radius));
-  const __m128 one = _mm_set1_ps(1.0f);
-  const __m128 full = _mm_set1_ps(255.0f);
-  auto computeRowLight = [&](uint32_t dySquared) {
-    alignas(16) int32_t levels[4];
-    const __m128i dy2 = _mm_set1_epi32(static_cast<int32_t>(dySquared));
-    for (int32_t k = extent.firstColumn; k < extent.lastColumn; k += 4) {
-      const __m128i d2 = _mm_add_epi32(
-          dy2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.columnDistances + k)));
-      const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(d2, flip), limit);
-      const __m128 u = _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(UnsignedToFloat(d2)), r));
-      const __m128 u2 = _mm_mul_ps(u, u);
-      const __m128i level = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(u2, u2), full));
-      _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_andnot_si128(outside, level));
-      const int32_t end = k + 4 < extent.lastColumn ? k + 4 : extent.lastColumn;
-      for (int32_t c = k; c < end; ++c) {
-        PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
-      }
-    }
-  };
-  LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
+  LightFrame(y, radius, source, target, width, height, extent, parts,
+             RowLightSse2(x, radius, extent, parts), AddRowLight);
 }
 
 template <typename Vector>
@@ -144,37 +156,94 @@ inline void KeepInRegister(Vector& v) {
 
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
+inline __m128i SmokeVector(const uint8_t* s, size_t rowBytes, __m128i one, __m128i fadeBytes) {
+  __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
+  __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
+  __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
+  __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
+  // One load each: left to itself the compiler reloads every tap for each use.
+  KeepInRegister(left);
+  KeepInRegister(right);
+  KeepInRegister(up);
+  KeepInRegister(down);
+  const __m128i across = _mm_avg_epu8(left, right);
+  const __m128i along = _mm_avg_epu8(up, down);
+  const __m128i dropped = _mm_and_si128(
+      _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
+                   _mm_xor_si128(across, along)),
+      one);
+  const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(across, along), dropped);
+  return _mm_subs_epu8(mean, fadeBytes);
+}
+
 void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
                      int32_t fade) {
   const __m128i one = _mm_set1_epi8(1);
   const __m128i fadeBytes = _mm_set1_epi8(static_cast<char>(fade));
   size_t b = 0;
   for (; b + 16 <= bytes; b += 16) {
-    const uint8_t* s = src + b;
-    __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
-    __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
-    __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
-    __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
-    // One load each: left to itself the compiler reloads every tap for each use.
-    KeepInRegister(left);
-    KeepInRegister(right);
-    KeepInRegister(up);
-    KeepInRegister(down);
-    const __m128i across = _mm_avg_epu8(left, right);
-    const __m128i along = _mm_avg_epu8(up, down);
-    const __m128i dropped = _mm_and_si128(
-        _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
-                     _mm_xor_si128(across, along)),
-        one);
-    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(across, along), dropped);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), _mm_subs_epu8(mean, fadeBytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
   }
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
 }
+
+struct Sse2Form {
+  static constexpr size_t kVectorBytes = 16;
+  using RowLight = RowLightSse2;
+
+  // Streamed: one unaligned vector, then aligned ones past the caches; the last vector may
+  // overlap the one before it, as it writes the same bytes.
+  static void SmokeSpan(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                        int32_t fade, bool stream) {
+    if (bytes < 16) {
+      kReferenceKernels.smokeFilter(dest, src, bytes, rowBytes, fade);
+      return;
+    }
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i fadeBytes = _mm_set1_epi8(static_cast<char>(fade));
+    size_t b = 0;
+    if (stream) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), SmokeVector(src, rowBytes, one, fadeBytes));
+      b = 16 - reinterpret_cast<uintptr_t>(dest) % 16;
+      for (; b + 16 <= bytes; b += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
+      }
+    } else {
+      for (; b + 16 <= bytes; b += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
+      }
+    }
+    if (b < bytes) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + bytes - 16),
+                       SmokeVector(src + bytes - 16, rowBytes, one, fadeBytes));
+    }
+  }
+
+  static void AddRow(uint8_t* target, const uint8_t* source, const uint8_t* light, size_t bytes) {
+    AddRowLight(target, source, light, bytes);
+  }
+
+  // In place, so no vector may be added twice: whole vectors while they fit the row (the
+  // light is 0 past `to`), then single bytes.
+  static void AddInPlace(uint8_t* row, const uint8_t* light, size_t from, size_t to, size_t rowBytes) {
+    size_t b = from;
+    for (; b < to && b + 16 <= rowBytes; b += 16) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + b));
+      const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + b));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + b), _mm_adds_epu8(s, l));
+    }
+    for (; b < to; ++b) {
+      const uint32_t sum = uint32_t{row[b]} + light[b];
+      row[b] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+    }
+  }
+
+  static void Fence() { _mm_sfence(); }
+};
 
 }  // namespace
 
 const PassKernels kSse2Kernels = {
     "sse2",         HasSse2,      MoveSparksSse2, MoveSparksInAirSse2,
-    PlotSparksSse2, AddLightSse2, SmokeFilterSse2,
+    PlotSparksSse2, AddLightSse2, SmokeFilterSse2, LightAndSmokeRows<Sse2Form>,
 };
