@@ -173,7 +173,7 @@ struct RowLightAvx2 {
     }
   }
 
-  void operator()(uint32_t dySquared) const {
+  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
     const __m256i dy2 = _mm256_set1_epi32(static_cast<int32_t>(dySquared));
     Levels(dy2, first, mirrorFrom);
     Levels(dy2, rightFrom, last);
@@ -185,7 +185,7 @@ struct RowLightAvx2 {
     }
     for (; k < rightFrom; ++k) parts.levels[k] = parts.levels[x - k];
     for (int32_t block = first; block < last; block += 8) {
-      PutEightBlocks(parts.rowLight + static_cast<size_t>(block) * 6,
+      PutEightBlocks(rowLight + static_cast<size_t>(block) * 6,
                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + block)));
     }
   }
@@ -221,94 +221,55 @@ inline void KeepInRegister(Vector& v) {
 
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
-inline __m256i SmokeVector(const uint8_t* s, size_t rowBytes, __m256i one, __m256i fadeBytes) {
-  __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - 3));
-  __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 3));
-  __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - rowBytes));
-  __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + rowBytes));
-  // One load each: left to itself the compiler reloads every tap for each use.
-  KeepInRegister(left);
-  KeepInRegister(right);
-  KeepInRegister(up);
-  KeepInRegister(down);
-  const __m256i across = _mm256_avg_epu8(left, right);
-  const __m256i along = _mm256_avg_epu8(up, down);
-  const __m256i dropped = _mm256_and_si256(
-      _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(left, right), _mm256_xor_si256(up, down)),
-                      _mm256_xor_si256(across, along)),
-      one);
-  const __m256i mean = _mm256_sub_epi8(_mm256_avg_epu8(across, along), dropped);
-  return _mm256_subs_epu8(mean, fadeBytes);
-}
+struct Avx2Vectors {
+  using V = __m256i;
+  static constexpr size_t kBytes = 32;
+  using RowLight = RowLightAvx2;
+  struct SmokeConstants {
+    V one, fade;
+  };
+
+  static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+  static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+  static void Stream(uint8_t* p, V v) { _mm256_stream_si256(reinterpret_cast<V*>(p), v); }
+  static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V Zero() { return _mm256_setzero_si256(); }
+  static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
+  static void Fence() { _mm_sfence(); }
+  static SmokeConstants Constants(int32_t fade) {
+    return SmokeConstants{_mm256_set1_epi8(1), _mm256_set1_epi8(static_cast<char>(fade))};
+  }
+  static V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants& c, V* upTap) {
+    V left = Load(s - 3), right = Load(s + 3), up = Load(s - rowBytes), down = Load(s + rowBytes);
+    // One load each: left to itself the compiler reloads every tap for each use.
+    KeepInRegister(left);
+    KeepInRegister(right);
+    KeepInRegister(up);
+    KeepInRegister(down);
+    const V across = _mm256_avg_epu8(left, right);
+    const V along = _mm256_avg_epu8(up, down);
+    const V dropped = _mm256_and_si256(
+        _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(left, right), _mm256_xor_si256(up, down)),
+                        _mm256_xor_si256(across, along)),
+        c.one);
+    *upTap = up;
+    return _mm256_subs_epu8(_mm256_sub_epi8(_mm256_avg_epu8(across, along), dropped), c.fade);
+  }
+};
 
 void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
                      int32_t fade) {
-  const __m256i one = _mm256_set1_epi8(1);
-  const __m256i fadeBytes = _mm256_set1_epi8(static_cast<char>(fade));
+  const Avx2Vectors::SmokeConstants c = Avx2Vectors::Constants(fade);
+  __m256i up;
   size_t b = 0;
-  for (; b + 32 <= bytes; b += 32) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
-  }
+  for (; b + 32 <= bytes; b += 32) Avx2Vectors::Store(dest + b, Avx2Vectors::Smoke(src + b, rowBytes, c, &up));
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
 }
-
-struct Avx2Form {
-  static constexpr size_t kVectorBytes = 32;
-  using RowLight = RowLightAvx2;
-
-  // Streamed: one unaligned vector, then aligned ones past the caches; the last vector may
-  // overlap the one before it, as it writes the same bytes.
-  static void SmokeSpan(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                        int32_t fade, bool stream) {
-    if (bytes < 32) {
-      kReferenceKernels.smokeFilter(dest, src, bytes, rowBytes, fade);
-      return;
-    }
-    const __m256i one = _mm256_set1_epi8(1);
-    const __m256i fadeBytes = _mm256_set1_epi8(static_cast<char>(fade));
-    size_t b = 0;
-    if (stream) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), SmokeVector(src, rowBytes, one, fadeBytes));
-      b = 32 - reinterpret_cast<uintptr_t>(dest) % 32;
-      for (; b + 32 <= bytes; b += 32) {
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
-      }
-    } else {
-      for (; b + 32 <= bytes; b += 32) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
-      }
-    }
-    if (b < bytes) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + bytes - 32),
-                          SmokeVector(src + bytes - 32, rowBytes, one, fadeBytes));
-    }
-  }
-
-  static void AddRow(uint8_t* target, const uint8_t* source, const uint8_t* light, size_t bytes) {
-    AddRowLight(target, source, light, bytes);
-  }
-
-  // In place, so no vector may be added twice: whole vectors while they fit the row (the
-  // light is 0 past `to`), then single bytes.
-  static void AddInPlace(uint8_t* row, const uint8_t* light, size_t from, size_t to, size_t rowBytes) {
-    size_t b = from;
-    for (; b < to && b + 32 <= rowBytes; b += 32) {
-      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b));
-      const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(light + b));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + b), _mm256_adds_epu8(s, l));
-    }
-    for (; b < to; ++b) {
-      const uint32_t sum = uint32_t{row[b]} + light[b];
-      row[b] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-    }
-  }
-
-  static void Fence() { _mm_sfence(); }
-};
 
 }  // namespace
 
 const PassKernels kAvx2Kernels = {
     "avx2",         HasAvx2,      MoveSparksAvx2, MoveSparksInAirAvx2,
-    PlotSparksAvx2, AddLightAvx2, SmokeFilterAvx2, LightAndSmokeRows<Avx2Form>,
+    PlotSparksAvx2, AddLightAvx2, SmokeFilterAvx2, LightAndSmokeRows<Avx2Vectors>,
 };

@@ -106,7 +106,7 @@ struct RowLightSse2 {
       : first(extent.firstColumn), last(extent.lastColumn), parts(parts),
         limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
         r(_mm_set1_ps(static_cast<float>(radius))) {}
-  void operator()(uint32_t dySquared) const {
+  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
     const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 full = _mm_set1_ps(255.0f);
@@ -122,7 +122,7 @@ struct RowLightSse2 {
       _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_andnot_si128(outside, level));
       const int32_t end = k + 4 < last ? k + 4 : last;
       for (int32_t c = k; c < end; ++c) {
-        PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
+        PutBlockLight(rowLight, c, static_cast<uint32_t>(levels[c - k]));
       }
     }
   }
@@ -156,94 +156,55 @@ inline void KeepInRegister(Vector& v) {
 
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
-inline __m128i SmokeVector(const uint8_t* s, size_t rowBytes, __m128i one, __m128i fadeBytes) {
-  __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
-  __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
-  __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
-  __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
-  // One load each: left to itself the compiler reloads every tap for each use.
-  KeepInRegister(left);
-  KeepInRegister(right);
-  KeepInRegister(up);
-  KeepInRegister(down);
-  const __m128i across = _mm_avg_epu8(left, right);
-  const __m128i along = _mm_avg_epu8(up, down);
-  const __m128i dropped = _mm_and_si128(
-      _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
-                   _mm_xor_si128(across, along)),
-      one);
-  const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(across, along), dropped);
-  return _mm_subs_epu8(mean, fadeBytes);
-}
+struct Sse2Vectors {
+  using V = __m128i;
+  static constexpr size_t kBytes = 16;
+  using RowLight = RowLightSse2;
+  struct SmokeConstants {
+    V one, fade;
+  };
+
+  static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+  static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static void Stream(uint8_t* p, V v) { _mm_stream_si128(reinterpret_cast<V*>(p), v); }
+  static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V Zero() { return _mm_setzero_si128(); }
+  static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+  static void Fence() { _mm_sfence(); }
+  static SmokeConstants Constants(int32_t fade) {
+    return SmokeConstants{_mm_set1_epi8(1), _mm_set1_epi8(static_cast<char>(fade))};
+  }
+  static V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants& c, V* upTap) {
+    V left = Load(s - 3), right = Load(s + 3), up = Load(s - rowBytes), down = Load(s + rowBytes);
+    // One load each: left to itself the compiler reloads every tap for each use.
+    KeepInRegister(left);
+    KeepInRegister(right);
+    KeepInRegister(up);
+    KeepInRegister(down);
+    const V across = _mm_avg_epu8(left, right);
+    const V along = _mm_avg_epu8(up, down);
+    const V dropped = _mm_and_si128(
+        _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
+                     _mm_xor_si128(across, along)),
+        c.one);
+    *upTap = up;
+    return _mm_subs_epu8(_mm_sub_epi8(_mm_avg_epu8(across, along), dropped), c.fade);
+  }
+};
 
 void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
                      int32_t fade) {
-  const __m128i one = _mm_set1_epi8(1);
-  const __m128i fadeBytes = _mm_set1_epi8(static_cast<char>(fade));
+  const Sse2Vectors::SmokeConstants c = Sse2Vectors::Constants(fade);
+  __m128i up;
   size_t b = 0;
-  for (; b + 16 <= bytes; b += 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
-  }
+  for (; b + 16 <= bytes; b += 16) Sse2Vectors::Store(dest + b, Sse2Vectors::Smoke(src + b, rowBytes, c, &up));
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
 }
-
-struct Sse2Form {
-  static constexpr size_t kVectorBytes = 16;
-  using RowLight = RowLightSse2;
-
-  // Streamed: one unaligned vector, then aligned ones past the caches; the last vector may
-  // overlap the one before it, as it writes the same bytes.
-  static void SmokeSpan(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                        int32_t fade, bool stream) {
-    if (bytes < 16) {
-      kReferenceKernels.smokeFilter(dest, src, bytes, rowBytes, fade);
-      return;
-    }
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i fadeBytes = _mm_set1_epi8(static_cast<char>(fade));
-    size_t b = 0;
-    if (stream) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), SmokeVector(src, rowBytes, one, fadeBytes));
-      b = 16 - reinterpret_cast<uintptr_t>(dest) % 16;
-      for (; b + 16 <= bytes; b += 16) {
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
-      }
-    } else {
-      for (; b + 16 <= bytes; b += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), SmokeVector(src + b, rowBytes, one, fadeBytes));
-      }
-    }
-    if (b < bytes) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + bytes - 16),
-                       SmokeVector(src + bytes - 16, rowBytes, one, fadeBytes));
-    }
-  }
-
-  static void AddRow(uint8_t* target, const uint8_t* source, const uint8_t* light, size_t bytes) {
-    AddRowLight(target, source, light, bytes);
-  }
-
-  // In place, so no vector may be added twice: whole vectors while they fit the row (the
-  // light is 0 past `to`), then single bytes.
-  static void AddInPlace(uint8_t* row, const uint8_t* light, size_t from, size_t to, size_t rowBytes) {
-    size_t b = from;
-    for (; b < to && b + 16 <= rowBytes; b += 16) {
-      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + b));
-      const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + b));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + b), _mm_adds_epu8(s, l));
-    }
-    for (; b < to; ++b) {
-      const uint32_t sum = uint32_t{row[b]} + light[b];
-      row[b] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-    }
-  }
-
-  static void Fence() { _mm_sfence(); }
-};
 
 }  // namespace
 
 const PassKernels kSse2Kernels = {
     "sse2",         HasSse2,      MoveSparksSse2, MoveSparksInAirSse2,
-    PlotSparksSse2, AddLightSse2, SmokeFilterSse2, LightAndSmokeRows<Sse2Form>,
+    PlotSparksSse2, AddLightSse2, SmokeFilterSse2, LightAndSmokeRows<Sse2Vectors>,
 };
