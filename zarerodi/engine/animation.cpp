@@ -10,6 +10,7 @@
 
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
+#include "zarerodi/engine/shared_steps.h"
 #include "zarerodi/engine/shell_physics.h"
 
 namespace {
@@ -138,9 +139,17 @@ bool RunFrame(const FrameHooks& hooks) {
   const int32_t shells = s.shellsAllocated;
   const int32_t sparks = s.sparksAllocated;
 
+  const int32_t threads = hooks.workers ? hooks.workers->threads : 1;
+  const int32_t bands = FrameBandCount(size.width, size.height, threads);
+  const bool shareSteps = StepsShared(bands, shells, sparks);
   const int32_t steps = s.stepsPerFrame.load(kRelaxed);
   for (int32_t step = 0; step < steps; ++step) {
     LaunchPendingClicks();
+    // The far view takes its colours from the first shell's sparks as they move: one thread.
+    if (shareSteps && s.farOn.load(kRelaxed) == 0) {
+      SharedStep(frame, bands, hooks.workers);
+      continue;
+    }
     for (int32_t i = 0; i < shells; ++i) {
       Shell* shell = ShellAt(i);
       DrawShell(shell, sparks, shells - i, frame);
@@ -160,8 +169,7 @@ bool RunFrame(const FrameHooks& hooks) {
                                     s.lightX.load(kRelaxed), s.lightY.load(kRelaxed),
                                     s.lightIntensity.load(kRelaxed), s.smokeFade, far,
                                     frameBytes > kCachedFrameBytes};
-    const int32_t threads = hooks.workers ? hooks.workers->threads : 1;
-    LightAndSmokeInBands(finish, FrameBandCount(size.width, size.height, threads), hooks.workers,
+    LightAndSmokeInBands(finish, bands, hooks.workers,
                          s.blocks.scratchBlock, BandScratchBytes(s.blocks.rowBytesCapacity));
     Show(hooks, s.drawBuffer, size);
     std::swap(s.drawBuffer, s.showBuffer);

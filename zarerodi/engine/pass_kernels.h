@@ -29,9 +29,9 @@ struct PassKernels {
   void (*moveSparks)(Spark* sparks, int32_t count);
   void (*moveSparksInAir)(Spark* sparks, int32_t count, float drag, float gravity);
   // Writes the colour's blue, green, red bytes at every spark faster than minSpeed sideways
-  // whose rounded column and row fall inside the width x height frame.
+  // whose rounded column falls inside the frame's width and row inside [firstRow, endRow).
   void (*plotSparks)(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                     uint8_t* frame, int32_t width, int32_t height);
+                     uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow);
   // scratch: LightScratchBytes(width) bytes, contents need not be kept between calls.
   void (*addLight)(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                    uint8_t* target, int32_t width, int32_t height, uint8_t* scratch);

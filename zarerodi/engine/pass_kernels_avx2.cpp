@@ -65,12 +65,13 @@ void MoveSparksInAirAvx2(Spark* sparks, int32_t count, float drag, float gravity
 // Eight sparks at a time: visibility, rounding, the bounds test and the byte offset in
 // lanes, then one 3-byte write per pixel hit.
 void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                    uint8_t* frame, int32_t width, int32_t height) {
+                    uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
   const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
   const __m256 slowest = _mm256_set1_ps(minSpeed);
   const __m256i flip = _mm256_set1_epi32(INT32_MIN);
   const __m256i columns = _mm256_xor_si256(_mm256_set1_epi32(width), flip);
-  const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(height), flip);
+  const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(endRow - firstRow), flip);
+  const __m256i first = _mm256_set1_epi32(firstRow);
   const __m256i stride = _mm256_set1_epi32(width);
   const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
                 red = static_cast<uint8_t>(color >> 16);
@@ -85,7 +86,7 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m256i r = _mm256_cvtps_epi32(y);
     // Unsigned comparisons, so negative and unconvertible values fail.
     const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_xor_si256(c, flip)),
-                                            _mm256_cmpgt_epi32(rows, _mm256_xor_si256(r, flip)));
+                                            _mm256_cmpgt_epi32(rows, _mm256_xor_si256(_mm256_sub_epi32(r, first), flip)));
     const __m256 fast = _mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ);
     int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
     if (mask == 0) continue;
@@ -101,7 +102,7 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
       at[2] = red;
     }
   }
-  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, height);
+  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
 __m256 UnsignedToFloat(__m256i v) {

@@ -27,13 +27,15 @@ void MoveSparksInAirReference(Spark* sparks, int32_t count, float drag, float gr
 }
 
 void PlotSparksReference(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                         uint8_t* frame, int32_t width, int32_t height) {
+                         uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
+  const uint32_t rows = static_cast<uint32_t>(endRow - firstRow);
   for (int32_t i = count - 1; i >= 0; --i) {
     const Spark& spark = sparks[i];
     if (!(std::fabs(spark.vx) > minSpeed)) continue;
     const uint32_t column = static_cast<uint32_t>(RoundToInt(spark.x));
     const uint32_t row = static_cast<uint32_t>(RoundToInt(spark.y));
-    if (row >= static_cast<uint32_t>(height) || column >= static_cast<uint32_t>(width)) continue;
+    // Unsigned, so rows above firstRow (and negative ones) fail too.
+    if (row - static_cast<uint32_t>(firstRow) >= rows || column >= static_cast<uint32_t>(width)) continue;
     uint8_t* pixel = frame + (static_cast<size_t>(row) * static_cast<uint32_t>(width) + column) * 3;
     pixel[0] = static_cast<uint8_t>(color);
     pixel[1] = static_cast<uint8_t>(color >> 8);

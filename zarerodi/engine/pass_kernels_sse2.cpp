@@ -44,12 +44,13 @@ void MoveSparksInAirSse2(Spark* sparks, int32_t count, float drag, float gravity
 // Four sparks at a time: visibility, rounding and the bounds test in lanes, then one
 // 3-byte write per pixel hit.
 void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                    uint8_t* frame, int32_t width, int32_t height) {
+                    uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
   const __m128 slowest = _mm_set1_ps(minSpeed);
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
   const __m128i columns = _mm_xor_si128(_mm_set1_epi32(width), flip);
-  const __m128i rows = _mm_xor_si128(_mm_set1_epi32(height), flip);
+  const __m128i rows = _mm_xor_si128(_mm_set1_epi32(endRow - firstRow), flip);
+  const __m128i first = _mm_set1_epi32(firstRow);
   const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
                 red = static_cast<uint8_t>(color >> 16);
   alignas(16) int32_t column[4], row[4];
@@ -62,7 +63,7 @@ void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m128i c = _mm_cvtps_epi32(x);
     const __m128i r = _mm_cvtps_epi32(y);
     const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
-                                         _mm_cmplt_epi32(_mm_xor_si128(r, flip), rows));
+                                         _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, first), flip), rows));
     const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
     int mask = _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)));
     if (mask == 0) continue;
@@ -76,7 +77,7 @@ void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float mi
       pixel[2] = red;
     }
   }
-  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, height);
+  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
 // Exact conversion of unsigned words: both halves convert exactly, the sum rounds once.
