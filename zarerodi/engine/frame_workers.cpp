@@ -2,6 +2,10 @@
 
 #include <thread>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // Parts are taken one by one under the lock, so a worker that wakes late finds nothing left
@@ -19,6 +23,10 @@ void TakeParts(FrameWorkers* w, std::unique_lock<std::mutex>& held) {
 }
 
 void WorkerLoop(void* argument) {
+#if defined(__SSE__)
+  // The animation thread's rounding and exceptions, so that parts give the same bits anywhere.
+  _mm_setcsr(0x1F80);
+#endif
   FrameWorkers* w = static_cast<FrameWorkers*>(argument);
   std::unique_lock<std::mutex> held(w->lock);
   for (;;) {
