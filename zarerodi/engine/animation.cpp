@@ -18,7 +18,7 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 // A frame larger than this does not stay in the caches until the next frame reads it: its
-// smoke is streamed past them.
+// smoke is streamed past them. Not in the far view, whose light reads the smoke at once.
 constexpr size_t kCachedFrameBytes = size_t{12} << 20;
 
 int32_t Clamp(uint32_t value, uint32_t low, uint32_t high) {
@@ -168,7 +168,7 @@ bool RunFrame(const FrameHooks& hooks) {
     const LightAndSmokeFrame finish{s.drawBuffer, s.showBuffer, size.width, size.height,
                                     s.lightX.load(kRelaxed), s.lightY.load(kRelaxed),
                                     s.lightIntensity.load(kRelaxed), s.smokeFade, far,
-                                    frameBytes > kCachedFrameBytes};
+                                    !far && frameBytes > kCachedFrameBytes};
     LightAndSmokeInBands(finish, bands, hooks.workers,
                          s.blocks.scratchBlock, BandScratchBytes(s.blocks.rowBytesCapacity));
     Show(hooks, s.drawBuffer, size);
