@@ -20,8 +20,9 @@ function(ixz_add_fuzz name)
       add_custom_target(fuzzers)
     endif()
     add_dependencies(fuzzers ${name})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    # The sources are already instrumented like every library (top CMakeLists); this links
+    # libFuzzer's driver.
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     target_link_libraries(${name} PRIVATE ixz_fuzz_replay)
     add_test(NAME ${name}.seeds COMMAND ${name} ${ARG_SEEDS})
