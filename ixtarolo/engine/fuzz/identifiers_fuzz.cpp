@@ -44,9 +44,10 @@ void CheckKey(const char* key, size_t length, bool leadingHyphen) {
 // YYMMDD of a date, as every key writes it after the name letters: the year's third and
 // fourth digits (of at least four), so 12345 gives 34.
 void CheckDateDigits(const char* digits, int year, int month, int day) {
+  char yearText[16];
+  std::snprintf(yearText, sizeof yearText, "%04d", year);
   char expected[16];
-  std::snprintf(expected, sizeof expected, "%04d", year);
-  std::snprintf(expected, sizeof expected, "%c%c%02d%02d", expected[2], expected[3], month, day);
+  std::snprintf(expected, sizeof expected, "%.2s%02d%02d", yearText + 2, month, day);
   if (std::strncmp(digits, expected, 6) != 0) std::abort();
 }
 
