@@ -62,6 +62,24 @@ bool IsUndefinedCp1252(unsigned char byte) {
   return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
+// The byte whose UTF-8 form is `character`, from the conversion the other way; -1 when
+// Windows-1252 has none.
+int Cp1252ByteOf(std::string_view character) {
+  static const std::vector<std::string> kForms = [] {
+    std::vector<std::string> forms(256);
+    for (int b = 1; b < 256; ++b) {
+      if (!IsUndefinedCp1252(static_cast<unsigned char>(b))) {
+        forms[b] = Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+      }
+    }
+    return forms;
+  }();
+  for (int b = 1; b < 256; ++b) {
+    if (!kForms[b].empty() && kForms[b] == character) return b;
+  }
+  return -1;
+}
+
 // Both forms of ToCp1252 must agree; the buffer form keeps the first `capacity` bytes.
 ConversionResult Convert(std::string_view text, TextEncoding encoding, size_t capacity,
                          std::string& out) {
@@ -135,14 +153,7 @@ void CheckUtf8Input(std::string_view text, size_t capacity) {
       break;
     }
     // The character has a Windows-1252 byte when that byte reads back as the same character.
-    std::string_view character = text.substr(at, length);
-    int byte = -1;
-    for (int b = 1; b < 256 && byte < 0; ++b) {
-      if (!IsUndefinedCp1252(static_cast<unsigned char>(b)) &&
-          Cp1252ToUtf8(std::string(1, static_cast<char>(b))) == character) {
-        byte = b;
-      }
-    }
+    const int byte = Cp1252ByteOf(text.substr(at, length));
     if (byte < 0) {
       expected = ConversionError::NotInCp1252;
       break;

@@ -121,7 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      static_cast<uint16_t>(birth.day)));
   }
   CheckOutcomeIs(personOutcome, expected);
-  Check(std::memcmp(person.paternalSurname, before.paternalSurname, 3 * kFieldSize) == 0);
+  // The names are only looked at.
+  Check(std::memcmp(person.paternalSurname, before.paternalSurname, kFieldSize) == 0 &&
+        std::memcmp(person.maternalSurname, before.maternalSurname, kFieldSize) == 0 &&
+        std::memcmp(person.givenNames, before.givenNames, kFieldSize) == 0);
   if (personOutcome.status == CheckStatus::Valid) {
     Check(IsWindowsDay(person.birthYear, person.birthMonth, person.birthDay));
     Check(person.birthDay == (birth.day & 0xFFFF) && person.birthMonth == (birth.month & 0xFFFF) &&
@@ -131,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(std::strcmp(person.sexLetter, sexRow == 0 ? "H" : "M") == 0);
   } else {
     // A refused check leaves the sex and state as they were.
-    Check(std::memcmp(person.sexLetter, before.sexLetter, 2 * kFieldSize) == 0);
+    Check(std::memcmp(person.sexLetter, before.sexLetter, kFieldSize) == 0 &&
+          std::memcmp(person.stateCode, before.stateCode, kFieldSize) == 0);
   }
 
   CompanyRequest company;
