@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ixtarolo/cli/validate.h"
+#include "ixtarolo/engine/key_check.h"
 #include "ixtarolo/engine/identifiers.h"
 
 namespace {
@@ -18,6 +19,18 @@ void Check(bool ok) {
 
 bool SameVerdict(const KeyVerdict& a, const KeyVerdict& b) {
   return a.type == b.type && a.problems == b.problems;
+}
+
+// The same problems, each one character further on in the form with the hyphen: positions
+// count in the key as it was typed.
+bool SameProblemsAfterHyphen(const KeyCheck& plain, const KeyCheck& hyphen) {
+  if (plain.type != hyphen.type || plain.problemCount != hyphen.problemCount) return false;
+  for (int i = 0; i < plain.problemCount; ++i) {
+    const KeyProblem& a = plain.problems[i];
+    const KeyProblem& b = hyphen.problems[i];
+    if (a.fault != b.fault || a.position + 1 != b.position || a.expected != b.expected) return false;
+  }
+  return true;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -48,7 +61,7 @@ void CheckAnyKey(std::string_view key) {
   if (type == KeyType::Unknown) Check(verdict.problems.size() == 1);
   // Small letters count as capitals, and a legal entity's hyphen may be left out.
   Check(SameVerdict(ValidateKey(Lower(key)), verdict));
-  if (key.size() == 12) Check(SameVerdict(ValidateKey("-" + std::string(key)), verdict));
+  if (key.size() == 12) Check(SameProblemsAfterHyphen(CheckKey(key), CheckKey("-" + std::string(key))));
   if (!verdict.problems.empty()) return;
   const size_t first = key.size() == 13 && key[0] == '-' ? 1 : 0;
   for (size_t i = first; i < key.size(); ++i) {

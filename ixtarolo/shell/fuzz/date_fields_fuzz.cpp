@@ -64,9 +64,10 @@ Expected ExpectedDate(const DateParts& parts, int dayId, int monthId, int yearId
   if (parts.day == 0) return {CheckStatus::Refused, dayId, kMissingDateMessage};
   if (parts.month == 0) return {CheckStatus::Refused, monthId, kMissingDateMessage};
   if (parts.year == 0) return {CheckStatus::Refused, yearId, kMissingDateMessage};
-  // A SYSTEMTIME keeps 16 bits of each part.
-  const bool exists = IsWindowsDay(parts.year & 0xFFFF, parts.month & 0xFFFF, parts.day & 0xFFFF);
-  if (!platformAccepts || !exists) return {CheckStatus::Refused, dayId, kWrongDateMessage};
+  // A part past the 16 bits of a SYSTEMTIME is no date, whatever the platform says.
+  const bool fits = parts.year <= 0xFFFF && parts.month <= 0xFFFF && parts.day <= 0xFFFF;
+  if (!fits || !platformAccepts || !IsWindowsDay(parts.year, parts.month, parts.day))
+    return {CheckStatus::Refused, dayId, kWrongDateMessage};
   return {CheckStatus::Valid, 0, nullptr};
 }
 
@@ -127,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcmp(person.givenNames, before.givenNames, kFieldSize) == 0);
   if (personOutcome.status == CheckStatus::Valid) {
     Check(IsWindowsDay(person.birthYear, person.birthMonth, person.birthDay));
-    Check(person.birthDay == (birth.day & 0xFFFF) && person.birthMonth == (birth.month & 0xFFFF) &&
-          person.birthYear == (birth.year & 0xFFFF));
+    Check(person.birthDay == birth.day && person.birthMonth == birth.month &&
+          person.birthYear == birth.year);
     const char* code = stateRow >= 0 && stateRow < kStateCount ? StateTable[stateRow].code : "";
     Check(std::strcmp(person.stateCode, code) == 0);
     Check(std::strcmp(person.sexLetter, sexRow == 0 ? "H" : "M") == 0);
