@@ -50,6 +50,20 @@ constexpr NumberRule NumberRuleTable[] = {
 // four bytes, else the default. The type is not looked at: the bytes are taken as they are.
 uint32_t SettingFromData(bool queryOk, const unsigned char* data, size_t size, uint32_t fallback);
 
+constexpr size_t kSettingValueCount = sizeof SettingValueTable / sizeof SettingValueTable[0];
+
+// One stored value as RegQueryValueExA left it in a four-byte buffer: whether the query
+// worked, the bytes written and the size reported.
+struct StoredValue {
+  bool queryOk;
+  unsigned char data[4];
+  size_t size;
+};
+
+// Fills every field from the values of an existing key, given in SettingValueTable order,
+// each as SettingFromData takes it.
+void ReadStoredValues(const StoredValue (&values)[kSettingValueCount], SaverSettings& settings);
+
 // Pulls the four numbers into the dialog's ranges, so a value written by other means
 // (Life 0, Shells 0, huge Sparks) never reaches the engine.
 void ClampSettings(SaverSettings& settings);
