@@ -329,9 +329,10 @@ TEST(BatchInputTest, NonBlockingPipeLosesNoRow) {
   std::fclose(in);
   close(output[0]);
   EXPECT_EQ(status, 0) << ReadBack(err);
+  const std::string_view acme = WorkedCompanyNamed("AcmeCheckA").rfc;
   size_t keys = 0;
-  for (size_t at = answers.find("-ACM991231AYA"); at != std::string::npos;
-       at = answers.find("-ACM991231AYA", at + 1)) {
+  for (size_t at = answers.find(acme); at != std::string::npos;
+       at = answers.find(acme, at + 1)) {
     ++keys;
   }
   EXPECT_EQ(keys, 4u) << answers;
@@ -439,7 +440,7 @@ TEST(ProgressOptionTest, NotShownWhenTheOutputIsTheTerminalToo) {
   // A second of input, four times as long as the first drawing waits.
   const std::string shown = SlowBatch(terminal, output.far, "never shown", 10);
   EXPECT_EQ(shown, "");
-  EXPECT_NE(output.Drain().find("-ACM991231AYA"), std::string::npos);
+  EXPECT_NE(output.Drain().find(WorkedCompanyNamed("AcmeCheckA").rfc), std::string::npos);
 }
 
 #endif
