@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/render/png_writer.h"
 #include "zarerodi/render/render_options.h"
 
@@ -96,10 +97,10 @@ int main(int argc, char** argv) {
                                options.sparks, options.life, options.power});
   if (options.seeded) {
     SetTickSource(SimulatedTick);
-    zarerodisState.randomState = options.seed;
+    SeedRandom(options.seed);
   } else {
     SetTickSource(WallTick);
-    zarerodisState.randomState += WallTick();
+    MixIntoRandom(WallTick());
   }
   ResizeFrame(static_cast<uint16_t>(options.width), static_cast<uint16_t>(options.height));
   if (!StartAnimation(StandardAllocator())) {
