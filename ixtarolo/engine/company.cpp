@@ -69,6 +69,7 @@ void BuildCompanyStem(const PreparedCompany& company, char* stem, CompanyTrace* 
   const CompanyWords found = FindCompanyWords(name);
   const CompanyLetterOrigin* origins = CompanyLetterTable[static_cast<int>(ShapeOf(found))];
   stem[0] = '-';
+  // The words of a normalised name hold capitals only: every letter taken is one a key holds.
   for (int i = 0; i < 3; ++i) {
     CompanyLetterOrigin origin = origins[i];
     char letter = 'X';
