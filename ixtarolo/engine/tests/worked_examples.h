@@ -4,6 +4,7 @@
 // the calculator's tests: what is typed (Windows-1252 bytes) and the keys it gives. Tests pick
 // rows by name; the command line's end-to-end test reads the keys from worked_examples_cmake.
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -101,12 +102,14 @@ inline constexpr WorkedCompany kWorkedCompanies[] = {
      10, "-CMP030610RW0", WorkedSource::Readme},
 };
 
-// A row by its name, for tests that pick a few; a name no row has does not compile.
+// A row by its name, for tests that pick a few. A name no row has stops the test program, or,
+// where the row initialises a constant, does not compile.
 template <typename Row, size_t N>
 constexpr const Row& WorkedRow(const Row (&rows)[N], std::string_view name) {
-  size_t i = 0;
-  while (rows[i].name != name) ++i;
-  return rows[i];
+  for (size_t i = 0; i < N; ++i) {
+    if (rows[i].name == name) return rows[i];
+  }
+  std::abort();
 }
 
 constexpr const WorkedPerson& WorkedPersonNamed(std::string_view name) {
