@@ -11,7 +11,7 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 export LANG=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/ixz-wine.XXXXXX)
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/ixz-wine.XXXXXX")
 export WINEPREFIX
 
 xvfb_pid=""

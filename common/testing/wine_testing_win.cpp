@@ -71,6 +71,12 @@ UINT IconStyleOf(HWND box) {
   return 0;
 }
 
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM lParam) {
+  if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(lParam) = true;
+  return FALSE;
+}
+
 }  // namespace
 
 void PumpMessagesFor(DWORD milliseconds) {
@@ -102,6 +108,16 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
     PumpMessagesFor(kPollMs);
   }
   return true;
+}
+
+bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
+  return WaitUntil(
+      [&] {
+        bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+        if (!unpainted) EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+        return !unpainted;
+      },
+      timeoutMs);
 }
 
 bool WaitForMessageBox(HWND owner, DWORD timeoutMs, MessageBoxSeen* seen) {

@@ -13,6 +13,18 @@
 // Lets messages sent to the calling thread's windows through while it waits.
 void PumpMessagesFor(DWORD milliseconds);
 
+// Polls the condition, pumping the calling thread's messages in between, until it holds;
+// false when it still does not after the timeout.
+template <class Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start >= timeoutMs) return condition();
+    PumpMessagesFor(1);
+  }
+  return true;
+}
+
 // A visible top-level window of this class (null: any) whose title starts with titlePrefix
 // (null: any), in the process processId (0: any process); null after the timeout.
 HWND WaitForTopWindow(const char* className, const char* titlePrefix, DWORD processId,
@@ -23,6 +35,9 @@ HWND WaitForOwnedWindow(HWND owner, const char* className, DWORD timeoutMs);
 
 // Waits until the window is destroyed; false after the timeout.
 bool WaitForWindowGone(HWND window, DWORD timeoutMs);
+
+// Waits until the window and its children have nothing left to paint; false after the timeout.
+bool WaitUntilPainted(HWND window, DWORD timeoutMs = 5000);
 
 struct MessageBoxSeen {
   HWND window;

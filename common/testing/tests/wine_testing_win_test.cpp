@@ -119,8 +119,12 @@ TEST(CaptureHelpers, ClientPixelsAndBmpFile) {
                                 nullptr, windowClass.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   UpdateWindow(window);
-  PumpMessagesFor(200);
+  // What the window painted reaches the screen a little later.
   ScreenCapture capture{};
+  WaitUntil([&] {
+    return CaptureClientArea(window, &capture) && PixelOf(capture, 3, 2) == RGB(255, 0, 0) &&
+           PixelOf(capture, capture.width - 1, capture.height - 1) == RGB(10, 120, 230);
+  });
   ASSERT_TRUE(CaptureClientArea(window, &capture));
   RECT client;
   GetClientRect(window, &client);
