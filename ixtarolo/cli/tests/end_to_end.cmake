@@ -3,6 +3,10 @@
 #   cmake -DCLI=... -DEMULATOR=... -DFIXTURES=... -DWORK=... -P end_to_end.cmake
 # Expected keys: the engine's worked examples; the Windows-1252 homoclave worked apart from
 # the code.
+# A folder of this run's own: runs of the suite side by side share the build tree.
+string(TIMESTAMP started "%Y%m%d%H%M%S%f")
+string(RANDOM LENGTH 8 salt)
+set(WORK ${WORK}/${started}-${salt})
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
 
@@ -109,5 +113,6 @@ run(NAME missing_option EXIT 64 ERR_HAS "--state is missing"
     ARGS person --given G --birth 1985-07-14 --sex H)
 
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} end-to-end checks failed")
+  message(FATAL_ERROR "${failures} end-to-end checks failed; their output is in ${WORK}")
 endif()
+file(REMOVE_RECURSE ${WORK})

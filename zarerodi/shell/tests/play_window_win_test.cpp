@@ -380,6 +380,9 @@ TEST_F(PlayWindow, ExitCommandStopsAnimationFirst) {
 }
 
 TEST_F(PlayWindow, ScreenshotShowsFireworksAndSmoke) {
+  // Random launches may all fall out of view, and a light fades in a second or two; a reset
+  // bursts every shell across the middle, under a fresh light.
+  Command(kResetId);
   ScreenCapture capture;
   int lit = 0;
   WaitUntil([&] {
