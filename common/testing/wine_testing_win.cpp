@@ -185,7 +185,19 @@ void TypeText(const char* text) {
   for (const char* at = text; *at != '\0'; ++at) {
     SHORT key = VkKeyScanA(*at);
     if (key == -1) continue;  // not on the keyboard layout
-    PressKey(LOBYTE(key), (HIBYTE(key) & 1) != 0);
+    if ((HIBYTE(key) & 1) == 0) {
+      PressKey(LOBYTE(key));
+      continue;
+    }
+    // Wine takes Shift back from the X server, which never saw it pressed, when the focus
+    // moves or the pointer enters a window: a shifted character goes in as itself.
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wScan = static_cast<unsigned char>(*at);
+    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs[1] = inputs[0];
+    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
   }
 }
 

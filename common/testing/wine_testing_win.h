@@ -63,6 +63,7 @@ void PressKey(WORD virtualKey, bool withShift = false);
 // another key: the asynchronous state is that of the moment, not of the queued message.
 void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
+// Each character as the key that types it; one that needs Shift as the character itself.
 void TypeText(const char* text);
 // Brings the window's top-level window to the foreground so that typed keys reach it.
 bool BringToFront(HWND window);
