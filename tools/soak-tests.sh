@@ -12,10 +12,9 @@
 # failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
 build=build/mingw-i686
 
-usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 64; }
+usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 64; }
 
 cpus=$(nproc)
 jobs=${SOAK_JOBS:-$((cpus / 2 > 1 ? cpus / 2 : 1))}
