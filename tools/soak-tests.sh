@@ -132,12 +132,15 @@ for number in $(seq 1 "$runs"); do
   listed=$(awk '/^The following tests FAILED:/ { listing = 1; next }
     listing && match($0, /^[ \t]*[0-9]+ - /) {
       line = substr($0, RLENGTH + 1); sub(/[ \t\r]+$/, "", line)
-      if (match(line, / \([^()]*\)$/)) print substr(line, 1, RSTART - 1) "\t" substr(line, RSTART + 2, RLENGTH - 3)
+      if (match(line, / \([^()]*\)$/))
+        print substr(line, 1, RSTART - 1) "\t" substr(line, RSTART + 2, RLENGTH - 3)
     }' "$log")
   if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
     # Killed at the deadline: the test that had started and not finished was hanging.
     hung=$(awk '
-      /^ *Start +[0-9]+: / { n = $2; sub(":", "", n); name = $0; sub(/^ *Start +[0-9]+: /, "", name); open[n] = name }
+      /^ *Start +[0-9]+: / {
+        n = $2; sub(":", "", n); name = $0; sub(/^ *Start +[0-9]+: /, "", name); open[n] = name
+      }
       /Test +#[0-9]+: / { n = $0; sub(/^.*Test +#/, "", n); sub(/:.*$/, "", n); delete open[n] }
       END { for (n in open) print open[n] }' "$log")
     printf '%s\tkilled at the deadline\n' "${hung:-(before the first test)}" >>"$failures"
@@ -161,5 +164,7 @@ fi
 echo "soak: tests that failed at least once (failed runs / $runs):"
 cut -f1 "$failures" | sort | uniq -c | sort -k1,1nr -k2 |
   awk -v runs="$runs" '{ count = $1; $1 = ""; sub(/^ /, ""); printf "  %3d/%d  %s\n", count, runs, $0 }'
-echo "soak: how they failed: $(cut -f2 "$failures" | sort | uniq -c | awk '{ c = $1; $1 = ""; printf "%s%s x%d", sep, substr($0, 2), c; sep = ", " }')"
+how=$(cut -f2 "$failures" | sort | uniq -c |
+  awk '{ count = $1; $1 = ""; printf "%s%s x%d", sep, substr($0, 2), count; sep = ", " }')
+echo "soak: how they failed: $how"
 exit 1

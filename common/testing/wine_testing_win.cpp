@@ -114,7 +114,8 @@ bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
   return WaitUntil(
       [&] {
         bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
-        if (!unpainted) EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+        if (!unpainted)
+          EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
         return !unpainted;
       },
       timeoutMs);

@@ -64,7 +64,8 @@ TEST(MessageBoxHelpers, NoBoxTimesOut) {
 
 // A window whose every posted WM_USER counts; the count is what the waits below look at.
 LRESULT CALLBACK CountUserMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER) SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, GWLP_USERDATA) + 1);
+  if (message == WM_USER)
+    SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, GWLP_USERDATA) + 1);
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

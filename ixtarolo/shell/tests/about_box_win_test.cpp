@@ -174,7 +174,8 @@ TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
   SetCursorPos(centre.x - 3, centre.y);
   SetCursorPos(centre.x, centre.y);
   // Over the link, as a user's pointer is before the click.
-  ASSERT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); })) << "the link did not see the pointer";
+  ASSERT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); }))
+      << "the link did not see the pointer";
   mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
   mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !openedAddresses.empty(); })) << "the click opened nothing";

@@ -213,12 +213,14 @@ TEST_F(MainDialog, EscapeDoesNotClose) {
   // and gone on running.
   PressKey(VK_ESCAPE);
   PressKey(VK_TAB);
-  ASSERT_TRUE(WaitUntil([&] { return FocusedId() == kMaternalSurnameId; })) << "focus in " << FocusedId();
+  ASSERT_TRUE(WaitUntil([&] { return FocusedId() == kMaternalSurnameId; }))
+      << "focus in " << FocusedId();
   FocusOn(kExitButtonId);  // a control the dialog manager handles itself
   HWND next = GetNextDlgTabItem(main_, Item(kExitButtonId), FALSE);
   PressKey(VK_ESCAPE);
   PressKey(VK_TAB);
-  ASSERT_TRUE(WaitUntil([&] { return FocusOfThread(main_) == next; })) << "focus in " << FocusedId();
+  ASSERT_TRUE(WaitUntil([&] { return FocusOfThread(main_) == next; }))
+      << "focus in " << FocusedId();
   Settle();
   EXPECT_TRUE(IsWindowVisible(main_));
   EXPECT_EQ(WaitForSingleObject(uiThread_, 0), static_cast<DWORD>(WAIT_TIMEOUT));

@@ -33,7 +33,8 @@ TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
     ScreenCapture capture;
     int greyPixels = 0;
     EXPECT_TRUE(WaitUntil([&] {
-      if (!CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &capture)) return false;
+      if (!CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &capture))
+        return false;
       greyPixels = 0;
       for (uint32_t pixel : capture.pixels) greyPixels += pixel == greyRgb;
       return greyPixels < static_cast<int>(capture.pixels.size()) / 100;

@@ -188,7 +188,8 @@ TEST_P(SaveCheckTest, StoresOrMovesFocus) {
   ASSERT_TRUE(BringToFront(dialog_));
   Click(kSaveButton);
   if (c.focusId != 0) {
-    EXPECT_TRUE(WaitUntil([&] { return FocusOfThread(dialog_) == GetDlgItem(dialog_, c.focusId); }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return FocusOfThread(dialog_) == GetDlgItem(dialog_, c.focusId); }));
     ASSERT_TRUE(DialogOpen(300));
     EXPECT_EQ(FocusOfThread(dialog_), GetDlgItem(dialog_, c.focusId));
     EXPECT_TRUE(SettingsKeyIsEmpty());
@@ -216,7 +217,8 @@ TEST_F(ConfigDialog, RoundTripThroughRegistry) {
   Click(kBlurBox);  // off
   Click(kFarBox);   // on
   Click(kViolentBox);
-  EXPECT_TRUE(WaitUntil([&] { return !Checked(kBlurBox) && Checked(kFarBox) && Checked(kViolentBox); }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return !Checked(kBlurBox) && Checked(kFarBox) && Checked(kViolentBox); }));
   SetText(kShellsEdit, "8");
   SetText(kSparksEdit, "1234");
   SetText(kPowerEdit, "3");

@@ -68,7 +68,8 @@ class PlayWindow : public WindowThreadTest {
   // Moves the pointer to the client point and waits until the window has handled that move;
   // the keys that came with it, or -1 when no such move came.
   WPARAM MoveThroughWindow(int x, int y) {
-    if (watch_ == nullptr) watch_ = SetWindowsHookExA(WH_GETMESSAGE, WatchMoves, nullptr, WindowThreadId());
+    if (watch_ == nullptr)
+      watch_ = SetWindowsHookExA(WH_GETMESSAGE, WatchMoves, nullptr, WindowThreadId());
     const int before = seenMoves.count;
     if (watch_ == nullptr || !PointAt(x, y)) return static_cast<WPARAM>(-1);
     if (!WaitUntil([&] { return seenMoves.count > before && seenMoves.point == MAKELPARAM(x, y); }))
@@ -124,12 +125,14 @@ TEST_P(PlayKeyTest, KeyTogglesSwitchAndMark) {
   const KeyCase& c = GetParam();
   ASSERT_TRUE(BringToFront(window_));
   PressKey(c.key);
-  EXPECT_TRUE(WaitUntil([&] { return (zarerodisState.*c.field).load(kRelaxed) == 0 && !Marked(c.menuId); }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (zarerodisState.*c.field).load(kRelaxed) == 0 && !Marked(c.menuId); }));
   EXPECT_EQ((zarerodisState.*c.field).load(kRelaxed), 0);
   EXPECT_FALSE(Marked(c.menuId));
   EXPECT_TRUE(IsWindow(window_));  // ENTER is not taken as the dialog's OK
   PressKey(c.key);
-  EXPECT_TRUE(WaitUntil([&] { return (zarerodisState.*c.field).load(kRelaxed) == 1 && Marked(c.menuId); }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (zarerodisState.*c.field).load(kRelaxed) == 1 && Marked(c.menuId); }));
   EXPECT_EQ((zarerodisState.*c.field).load(kRelaxed), 1);
   EXPECT_TRUE(Marked(c.menuId));
 }

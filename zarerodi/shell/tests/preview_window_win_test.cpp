@@ -45,8 +45,9 @@ class PreviewWindow : public WindowThreadTest {
     ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
     hostWindow = host_;
     StartMainWindowWithHost(Preview, host_);
-    ASSERT_TRUE(WaitUntil([&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
-                          10000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
+        10000));
   }
   void TearDown() override {
     if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);

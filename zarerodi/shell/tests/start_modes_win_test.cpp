@@ -142,7 +142,8 @@ class SaverRun : public testing::Test {
 TEST_F(SaverRun, HidesPointer) {
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
-  EXPECT_TRUE(WaitUntil([&] { return GetCursorInfo(&cursor) && (cursor.flags & CURSOR_SHOWING) == 0; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return GetCursorInfo(&cursor) && (cursor.flags & CURSOR_SHOWING) == 0; }));
   ASSERT_TRUE(GetCursorInfo(&cursor));
   EXPECT_EQ(cursor.flags & CURSOR_SHOWING, 0u);
 }
@@ -233,7 +234,8 @@ HWND WaitForChild(HWND host, DWORD timeoutMs) {
   HWND child = nullptr;
   const bool shown = WaitUntil([&] {
     child = FindWindowExA(host, nullptr, nullptr, nullptr);
-    return child != nullptr && IsWindowVisible(child) && (GetWindowLongA(child, GWL_STYLE) & WS_CHILD);
+    return child != nullptr && IsWindowVisible(child) &&
+           (GetWindowLongA(child, GWL_STYLE) & WS_CHILD) != 0;
   }, timeoutMs);
   return shown ? child : nullptr;
 }
