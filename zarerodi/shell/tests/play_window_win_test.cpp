@@ -1,4 +1,7 @@
 // The playing window running in the test process: menu marks, keys, commands, clicks, title.
+#include <windows.h>
+#include <windowsx.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -65,17 +68,23 @@ class PlayWindow : public WindowThreadTest {
       return GetCursorPos(&at) && at.x == p.x && at.y == p.y;
     });
   }
-  // Moves the pointer to the client point and waits until the window has handled that move;
-  // the keys that came with it, or -1 when no such move came.
-  WPARAM MoveThroughWindow(int x, int y) {
+  struct HandledMove {
+    bool handled;
+    POINT point;  // client coordinates
+    WPARAM keys;
+  };
+  // Moves the pointer to the client point and waits until the window has handled a move after
+  // it. Wine may hand that move an older point: the X server's report of an earlier warp that
+  // came in late.
+  HandledMove MoveThroughWindow(int x, int y) {
     if (watch_ == nullptr)
       watch_ = SetWindowsHookExA(WH_GETMESSAGE, WatchMoves, nullptr, WindowThreadId());
     const int before = seenMoves.count;
-    if (watch_ == nullptr || !PointAt(x, y)) return static_cast<WPARAM>(-1);
-    if (!WaitUntil([&] { return seenMoves.count > before && seenMoves.point == MAKELPARAM(x, y); }))
-      return static_cast<WPARAM>(-1);
+    if (watch_ == nullptr || !PointAt(x, y) || !WaitUntil([&] { return seenMoves.count > before; }))
+      return {false, {0, 0}, 0};
     SendMessageA(window_, WM_NULL, 0, 0);  // answered once the move's handling has returned
-    return seenMoves.keys;
+    const LPARAM point = seenMoves.point;
+    return {true, {GET_X_LPARAM(point), GET_Y_LPARAM(point)}, seenMoves.keys};
   }
   void TearDown() override {
     if (watch_ != nullptr) UnhookWindowsHookEx(watch_);
@@ -340,16 +349,19 @@ TEST_F(PlayWindow, CtrlMoveSetsLightUnderPointer) {
   ASSERT_TRUE(BringToFront(window_));
   for (int x : {420, 450, 480}) {
     // Wine takes the modifier keys back from the X server, which never saw this Ctrl, when the
-    // pointer enters a window or the focus moves: a move that came without it is made again.
-    WPARAM keys = 0;
+    // pointer crosses a window edge or the focus moves, and may hand a move an older point: a
+    // move that came without Ctrl or elsewhere is made again.
+    HandledMove move{};
     int column = x;
-    for (int attempt = 0; attempt < 4 && keys != MK_CONTROL; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
       column = x + attempt;
       KeyDown(VK_CONTROL);
-      keys = MoveThroughWindow(column, 260);
-      ASSERT_NE(keys, static_cast<WPARAM>(-1)) << "the window got no move to " << column;
+      move = MoveThroughWindow(column, 260);
+      ASSERT_TRUE(move.handled) << "the window got no move to " << column;
+      if (move.keys == MK_CONTROL && move.point.x == column && move.point.y == 260) break;
     }
-    ASSERT_EQ(keys, static_cast<WPARAM>(MK_CONTROL));
+    ASSERT_EQ(move.keys, static_cast<WPARAM>(MK_CONTROL));
+    ASSERT_EQ(move.point.x, column);
     EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), column + kHiddenColumns);
     EXPECT_EQ(zarerodisState.lightY.load(kRelaxed), 260);
   }
@@ -361,8 +373,10 @@ TEST_F(PlayWindow, PlainMoveLeavesLight) {
   zarerodisState.lightX.store(-5000, kRelaxed);  // where no launch ever puts it
   ASSERT_TRUE(BringToFront(window_));
   for (int x = 300; x < 400; x += 20) {
-    ASSERT_EQ(MoveThroughWindow(x, 200), 0u) << x;
-    EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), -5000) << x;
+    const HandledMove move = MoveThroughWindow(x, 200);
+    ASSERT_TRUE(move.handled) << "the window got no move to " << x;
+    ASSERT_EQ(move.keys, 0u) << x;
+    EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), -5000) << "after a move to " << move.point.x;
   }
 }
 
