@@ -14,8 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # SSE arithmetic instead of x87, so single-precision results match the native build bit for bit.
 # Windows promises 32-bit callbacks only 4-byte stack alignment; realign for SSE spills.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+# What ships names no build folder: __FILE__ and the debug info (which packaging strips) give
+# paths from the source root, so two checkouts in different places build the same bytes.
+set(ixz_prefix_maps "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign ${ixz_prefix_maps}")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign ${ixz_prefix_maps}")
 
 # -static: otherwise the programs need libwinpthread-1.dll and MinGW's C++ runtime beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

@@ -1,6 +1,6 @@
 ; Installer for the calculator and the screen saver.
 ; makensis -INPUTCHARSET UTF8 -DIXZ_VERSION_H=<version.h> -DIXZ_STAGE=<folder with the programs>
-;          -DIXZ_OUTFILE=<setup.exe> installer.nsi
+;          -DIXZ_OUTFILE=<setup.exe> [-DIXZ_SIGN_COMMAND=<command FILE DESCRIPTION>] installer.nsi
 ;
 ; Setup switches: /S silent, /ALLUSERS or /CURRENTUSER (the default), /ACTIVATE to make the
 ; screen saver the active one, /D=folder (last, unquoted) for another program folder.
@@ -22,6 +22,12 @@ ManifestDPIAware true
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_MAKER_SITE "` MAKER_SITE `"`
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_CALCULATOR_NAME "` CALCULATOR_NAME `"`
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_SAVER_NAME "` SAVER_NAME `"`
+
+; The uninstaller is made inside makensis and packed into the installer: a signing command
+; signs it there, before it is packed.
+!ifdef IXZ_SIGN_COMMAND
+  !uninstfinalize '${IXZ_SIGN_COMMAND} "%1" "${CALCULATOR_NAME} ${VERSION} Uninstall"' = 0
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${CALCULATOR_NAME}"
 !define DESKTOP_KEY "Control Panel\Desktop"

@@ -4,11 +4,14 @@
 set -euo pipefail
 
 native_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
-  zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb xdotool imagemagick
-  python3 nsis zip hyperfine fonts-wine fonts-liberation
+  cmake ninja-build git g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
+  zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb imagemagick
+  python3 nsis zip unzip p7zip-full osslsigncode openssl faketime fonts-wine fonts-liberation
+  strace time
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
-i386_packages=(wine wine32:i386)
+# libxinerama1:i386 lets 32-bit Wine see the monitors of the dummy X server's layout.
+i386_packages=(wine wine32:i386 libxinerama1:i386)
 
 missing=()
 for package in "${native_packages[@]}" "${i386_packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native engines and tools, the Windows programs
-# under Wine and Xvfb, and a short fuzzing run under ASan and UBSan.
+# under Wine and Xvfb, a short fuzzing run under ASan and UBSan, and two release builds that
+# must give the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,8 @@ stage "mingw-i686: the Windows programs and their tests under Wine"
 cmake --preset mingw-i686 >/dev/null
 cmake --build --preset mingw-i686 -j "$jobs"
 ./tools/with-wine.sh ctest --preset mingw-i686
+
+# After the Windows tests, whose release folder the two builds must reproduce.
+stage "release: two builds of this commit, compared byte for byte"
+./tools/check-reproducible-release.sh build/mingw-i686/release
 stage "all tests passed"

@@ -1,6 +1,6 @@
 /* The one place for the version and maker data of both programs.
-   Read by the resource scripts (windres), by the programs, and by the installer script,
-   so keep it to plain #defines of numbers and strings. */
+   Read by the resource scripts (windres), by the programs, by the installer script and by
+   CMake (cmake/IxzVersion.cmake), so keep it to plain #defines of numbers and strings. */
 #ifndef IXZ_COMMON_VERSION_H
 #define IXZ_COMMON_VERSION_H
 

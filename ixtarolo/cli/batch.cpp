@@ -1,9 +1,12 @@
 #include "ixtarolo/cli/batch.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ixtarolo/cli/output.h"
 #include "ixtarolo/cli/requests.h"
 #include "ixtarolo/engine/identifiers.h"
 
@@ -34,7 +37,7 @@ struct Columns {
 
 // Finds the eight columns by name (any order, any case, extra columns kept); false when one
 // is missing.
-bool FindColumns(CsvRecord& header, Columns& columns, std::string& missing) {
+bool FindColumns(const CsvRecord& header, Columns& columns, std::string& missing) {
   columns.count = header.fieldCount;
   columns.names.assign(header.fields.begin(), header.fields.begin() + header.fieldCount);
   for (int f = 0; f < kInputFieldCount; ++f) {
@@ -67,11 +70,28 @@ void AddProblem(std::string& error, long row, std::string_view column, std::stri
   error += message;
 }
 
+std::string LimitText(CsvLimit limit) {
+  switch (limit) {
+    case CsvLimit::Fields:
+      return "has more than " + std::to_string(kMaxCsvFields) + " fields";
+    case CsvLimit::FieldBytes:
+      return "has a field longer than " + std::to_string(kMaxCsvFieldBytes) + " bytes";
+    case CsvLimit::RecordBytes:
+      return "is longer than " + std::to_string(kMaxCsvRecordBytes) + " bytes";
+    case CsvLimit::None: break;
+  }
+  return "is within the bounds";
+}
+
 // Computes one row's keys, or explains in error why it cannot.
 void ComputeRow(const CsvRecord& record, const Columns& columns, TextEncoding encoding, long row,
                 std::string& rfc, std::string& curp, std::string& error) {
   if (record.unterminated) {
     AddProblem(error, row, "", "a quoted field is not closed before the end of the input");
+    return;
+  }
+  if (record.overLimit != CsvLimit::None) {
+    AddProblem(error, row, "", "the row " + LimitText(record.overLimit) + "; it was not read");
     return;
   }
   if (record.strayQuoteField >= 0) {
@@ -120,44 +140,74 @@ void ComputeRow(const CsvRecord& record, const Columns& columns, TextEncoding en
   }
 }
 
-void WriteLine(std::string& line, std::FILE* out) {
+// False when the line could not be written.
+bool WriteLine(std::string& line, std::FILE* out) {
   // Rows end in CRLF as RFC 4180 writes them.
   line += "\r\n";
-  std::fwrite(line.data(), 1, line.size(), out);
+  return std::fwrite(line.data(), 1, line.size(), out) == line.size();
+}
+
+// Ends the batch with a message: the progress line goes first, so that the message stands
+// alone.
+int Fail(const BatchOptions& options, std::FILE* err, const std::string& message) {
+  if (options.progress != nullptr) EraseProgress(*options.progress);
+  std::fprintf(err, "ixtarolo-cli batch: %s\n", message.c_str());
+  return kExitSomeRowsFailed;
+}
+
+// lastRow is the last row read whole, or 0 when not even the header was.
+std::string ReadFailure(const BatchOptions& options, long lastRow, int error) {
+  const std::string reason = std::strerror(error);
+  if (lastRow == 0) return std::string("cannot read ") + options.inputName + ": " + reason;
+  return std::string("reading ") + options.inputName + " failed after row " +
+         std::to_string(lastRow) + ": " + reason + "; the rows after it are missing";
 }
 
 }  // namespace
 
-int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* err) {
-  CsvRecord record;
-  if (!ReadCsvRecord(input, record)) {
-    std::fprintf(err, "ixtarolo-cli batch: the input is empty; it needs a header row\n");
-    return kExitSomeRowsFailed;
-  }
+int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* err,
+             const BatchOptions& options) {
   std::string line;
   // A spreadsheet's UTF-8 mark is kept on the output and kept out of the first column name.
-  if (record.fieldCount > 0 && std::string_view(record.fields[0]).substr(0, 3) == kUtf8Mark) {
-    record.fields[0].erase(0, kUtf8Mark.size());
-    line += kUtf8Mark;
+  if (SkipByteOrderMark(input)) line += kUtf8Mark;
+  input.delimiter = options.delimiter != '\0' ? options.delimiter : DetectCsvDelimiter(input);
+  const char delimiter = input.delimiter;
+  CsvRecord record;
+  if (!ReadCsvRecord(input, record) || input.readError != 0) {
+    return Fail(options, err,
+                input.readError != 0 ? ReadFailure(options, 0, input.readError)
+                                     : "the input is empty; it needs a header row");
+  }
+  if (record.overLimit != CsvLimit::None) {
+    return Fail(options, err,
+                "row 1 (the header) " + LimitText(record.overLimit) +
+                    "; a header is refused past these bounds");
   }
   Columns columns;
   std::string missing;
   if (!FindColumns(record, columns, missing)) {
-    std::fprintf(err, "ixtarolo-cli batch: row 1 (the header) has no column %s; the columns "
-                      "are kind,paternal,maternal,given,company,date,sex,state\n",
-                 missing.c_str());
-    return kExitSomeRowsFailed;
+    return Fail(options, err,
+                "row 1 (the header) has no column " + missing +
+                    "; the columns are kind,paternal,maternal,given,company,date,sex,state");
   }
   for (size_t i = 0; i < record.fieldCount; ++i) {
-    AppendCsvField(line, record.fields[i]);
-    line += ',';
+    AppendCsvField(line, record.fields[i], delimiter);
+    line += delimiter;
   }
-  line += "rfc,curp,error";
-  WriteLine(line, out);
+  line += "rfc";
+  line += delimiter;
+  line += "curp";
+  line += delimiter;
+  line += "error";
+  int writeError = WriteLine(line, out) ? 0 : errno;
 
   int status = kExitAllComputed;
   std::string rfc, curp, error;
-  for (long row = 2; ReadCsvRecord(input, record); ++row) {
+  long row = 2;
+  // A failed write ends the batch at once: the rows after it could not be delivered.
+  for (; !std::ferror(out) && ReadCsvRecord(input, record); ++row) {
+    if (input.readError != 0) break;  // the record was cut short
+    if (options.progress != nullptr) options.progress->rows = row - 1;
     if (record.blank) continue;
     rfc.clear();
     curp.clear();
@@ -166,20 +216,21 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
     if (!error.empty()) status = kExitSomeRowsFailed;
     line.clear();
     for (size_t i = 0; i < record.fieldCount || i < columns.count; ++i) {
-      if (i < record.fieldCount) AppendCsvField(line, record.fields[i]);
-      line += ',';
+      if (i < record.fieldCount) AppendCsvField(line, record.fields[i], delimiter);
+      line += delimiter;
     }
     line += rfc;
-    line += ',';
+    line += delimiter;
     line += curp;
-    line += ',';
-    AppendCsvField(line, error);
-    WriteLine(line, out);
+    line += delimiter;
+    AppendCsvField(line, error, delimiter);
+    if (!WriteLine(line, out)) writeError = errno;
   }
   // A full disk or a closed pipe must not pass for a finished batch.
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(err, "ixtarolo-cli batch: the output could not be written\n");
-    return kExitSomeRowsFailed;
+  if (options.progress != nullptr) EraseProgress(*options.progress);
+  if (!FlushOutput(out, err, "ixtarolo-cli batch", writeError)) return kExitSomeRowsFailed;
+  if (input.readError != 0) {
+    return Fail(options, err, ReadFailure(options, row - 1, input.readError));
   }
   return status;
 }

@@ -1,9 +1,13 @@
 #include "ixtarolo/cli/cli.h"
 
+#include <cstring>
+
 #include "ixtarolo/cli/batch.h"
 #include "ixtarolo/cli/explain.h"
 #include "ixtarolo/cli/input_file.h"
 #include "ixtarolo/cli/options.h"
+#include "ixtarolo/cli/output.h"
+#include "ixtarolo/cli/progress.h"
 #include "ixtarolo/cli/requests.h"
 #include "ixtarolo/cli/validate.h"
 #include "ixtarolo/engine/identifiers.h"
@@ -24,15 +28,25 @@ constexpr char kHelp[] =
     "      shows how every character of the keys was obtained.\n"
     "  ixtarolo-cli validate KEY...\n"
     "      checks length, alphabet, date and check character of each RFC (13 characters for a\n"
-    "      person; 12 for a legal entity, or 13 with the leading hyphen) or CURP (18).\n"
-    "  ixtarolo-cli batch [FILE|-] [--encoding utf-8|cp1252]\n"
+    "      person; 12 for a legal entity, or 13 with the leading hyphen) or CURP (18). The\n"
+    "      letters of an RFC may be A-Z, the enye or &, as offices issue them, and its check\n"
+    "      character is worked with the published values (& 24, blank or hyphen 37, enye 38).\n"
+    "  ixtarolo-cli batch [FILE|-] [--encoding utf-8|cp1252] [--delimiter ,|;|tab]\n"
+    "                     [--progress|--no-progress]\n"
     "      reads CSV (RFC 4180) with a header row naming the columns\n"
     "      kind,paternal,maternal,given,company,date,sex,state (any order, any case; other\n"
     "      columns are kept). kind is person or company; a person needs given, date, sex and a\n"
     "      surname, a legal entity company and date. Writes every row as read, in order, with\n"
     "      the columns rfc, curp and error added. Rows are numbered as in a spreadsheet: the\n"
     "      header is row 1. Reads standard input when FILE is - or missing. The output has the\n"
-    "      encoding of the input (UTF-8 unless --encoding cp1252) and CRLF line ends.\n"
+    "      encoding of the input (UTF-8 unless --encoding cp1252), its delimiter and CRLF line\n"
+    "      ends; a UTF-8 byte-order mark at the start is kept.\n"
+    "      The delimiter is the one of , ; and tab that the header holds most often, unless\n"
+    "      --delimiter names it. A row may hold at most 16384 fields, 1048576 bytes in one\n"
+    "      field and 4194304 bytes in all: a longer row is not read and its error column says\n"
+    "      so (a longer header is refused). When standard error is a terminal and the output\n"
+    "      is not, the rows done, the rows a second and, for a file, the share read are shown\n"
+    "      on one line there; --progress shows them anywhere, --no-progress never.\n"
     "\n"
     "Values: dates are YYYY-MM-DD on the Windows calendar (years 1601 to 30827, the day must\n"
     "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
@@ -43,8 +57,9 @@ constexpr char kHelp[] =
     "\n"
     "Exit codes: 0 every key computed (validate: every key valid); 1 validate found an\n"
     "invalid key; 2 some input had errors (each named in the error column, or on standard\n"
-    "error, or the output could not be written); 64 the command line itself is wrong (unknown command or option, a missing\n"
-    "value, a file that cannot be opened).\n";
+    "error), the input could not be read to its end, or the output could not be written;\n"
+    "64 the command line itself is wrong (unknown command or option, a missing value, a\n"
+    "file that cannot be opened).\n";
 
 void PrintProblems(const std::vector<FieldProblem>& problems, const char* const* optionNames,
                    std::FILE* err) {
@@ -125,30 +140,51 @@ int RunValidate(const CliOptions& options, std::FILE* out) {
 struct BatchStreams {
   std::FILE* in;
   std::FILE* out;
+  ProgressMeter* progress;
 };
 
 // Rows already computed go out before the batch waits for more input, so that a batch fed
-// by a pipe answers each row as it comes.
-size_t ReadBatchInput(void* context, char* buffer, size_t size) {
+// by a pipe answers each row as it comes; the progress line is redrawn at the same moments.
+ReadResult ReadBatchInput(void* context, char* buffer, size_t size) {
   const BatchStreams& streams = *static_cast<const BatchStreams*>(context);
   std::fflush(streams.out);
-  return ReadAvailable(streams.in, buffer, size);
+  if (streams.progress != nullptr) UpdateProgress(*streams.progress);
+  const ReadResult result = ReadAvailable(streams.in, buffer, size);
+  if (streams.progress != nullptr) {
+    streams.progress->bytesRead += static_cast<int64_t>(result.count);
+  }
+  return result;
 }
 
 int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, std::FILE* err) {
   std::FILE* file = in;
+  std::string name = "standard input";
   if (options.file != "-") {
-    file = OpenInputFile(options.file);
-    if (file == nullptr) {
-      std::fprintf(err, "ixtarolo-cli batch: cannot open %s\n", options.file.c_str());
+    const OpenedFile opened = OpenInputFile(options.file);
+    if (opened.file == nullptr) {
+      std::fprintf(err, "ixtarolo-cli batch: cannot open %s: %s\n", options.file.c_str(),
+                   std::strerror(opened.error));
       return kExitUsage;
     }
+    file = opened.file;
+    name = options.file;
   }
-  BatchStreams streams{file, out};
+  // Rows written to the same terminal would run into the line, and show the progress anyway.
+  const bool showProgress =
+      options.progress == ProgressMode::Always ||
+      (options.progress == ProgressMode::Terminal && IsTerminal(err) && !IsTerminal(out));
+  ProgressMeter meter = MakeProgressMeter(err, InputSize(file));
+  BatchStreams streams{file, out, showProgress ? &meter : nullptr};
   CsvInput input = MakeCsvInput(ReadBatchInput, &streams);
-  const int status = RunBatch(input, options.encoding, out, err);
+  const BatchOptions batch{options.delimiter, name.c_str(), streams.progress};
+  const int status = RunBatch(input, options.encoding, out, err, batch);
   if (file != in) std::fclose(file);
   return status;
+}
+
+// The commands other than batch write little, and all of it when they end.
+int Checked(std::FILE* out, std::FILE* err, int status) {
+  return FlushOutput(out, err, "ixtarolo-cli") ? status : kExitSomeRowsFailed;
 }
 
 }  // namespace
@@ -163,13 +199,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
   switch (options.command) {
     case Command::Help:
       std::fputs(kHelp, out);
-      return kExitAllComputed;
+      return Checked(out, err, kExitAllComputed);
     case Command::Person:
     case Command::Company:
     case Command::Explain:
-      return RunKeyCommand(options, out, err);
+      return Checked(out, err, RunKeyCommand(options, out, err));
     case Command::Validate:
-      return RunValidate(options, out);
+      return Checked(out, err, RunValidate(options, out));
     case Command::Batch:
       return RunBatchCommand(options, in, out, err);
   }

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "ixtarolo/cli/cli.h"
+#include "ixtarolo/cli/output.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCli(args, stdin, stdout, stderr);
+  return CloseOutput(stdout, stderr, RunCli(args, stdin, stdout, stderr));
 }

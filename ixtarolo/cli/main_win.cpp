@@ -10,6 +10,7 @@
 
 #include "ixtarolo/cli/cli.h"
 #include "ixtarolo/cli/encoding.h"
+#include "ixtarolo/cli/output.h"
 
 // The wide command line carries every character; the narrow one only those of the ANSI page.
 int wmain(int argc, wchar_t** argv) {
@@ -23,8 +24,7 @@ int wmain(int argc, wchar_t** argv) {
   // Typed names are echoed in UTF-8; the console's page is put back for the next program.
   const UINT consolePage = GetConsoleOutputCP();
   SetConsoleOutputCP(CP_UTF8);
-  const int status = RunCli(args, stdin, stdout, stderr);
-  std::fflush(stdout);
+  const int status = CloseOutput(stdout, stderr, RunCli(args, stdin, stdout, stderr));
   if (consolePage != 0) {
     SetConsoleOutputCP(consolePage);
   }

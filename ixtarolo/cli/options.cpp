@@ -94,10 +94,22 @@ ParseResult ParseKeyOptions(const std::vector<std::string>& args, CliOptions& op
 ParseResult ParseBatchOptions(const std::vector<std::string>& args, CliOptions& options) {
   bool haveFile = false;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i].rfind("--", 0) == 0) {
+    if (args[i] == "--progress" || args[i] == "--no-progress") {
+      options.progress = args[i] == "--progress" ? ProgressMode::Always : ProgressMode::Never;
+    } else if (args[i].rfind("--", 0) == 0) {
       std::string name, value;
       if (!SplitOption(args, i, name, value)) {
         return Fail(name + " needs a value");
+      }
+      if (name == "--delimiter") {
+        if (value == "," || value == ";") {
+          options.delimiter = value[0];
+        } else if (value == "tab" || value == "\\t" || value == "\t") {
+          options.delimiter = '\t';
+        } else {
+          return Fail("--delimiter is , or ; or tab, not \"" + value + "\"");
+        }
+        continue;
       }
       if (name != "--encoding") {
         return Fail("unknown option " + name);

@@ -8,6 +8,9 @@
 
 enum class Command { Help, Person, Company, Batch, Validate, Explain };
 
+// Whether batch shows its progress: on a terminal only, always, or never.
+enum class ProgressMode { Terminal, Always, Never };
+
 struct CliOptions {
   Command command = Command::Help;
   std::string paternal, maternal, given, birth, sex, state;  // person
@@ -15,6 +18,8 @@ struct CliOptions {
   bool company = false;  // explain: a legal entity's key rather than a person's
   std::string file = "-";
   TextEncoding encoding = TextEncoding::Utf8;
+  char delimiter = '\0';  // '\0': the header's
+  ProgressMode progress = ProgressMode::Terminal;
   std::vector<std::string> keys;
 };
 

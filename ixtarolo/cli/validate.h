@@ -1,11 +1,11 @@
 #pragma once
 
-// Checks a key someone was given: its length, alphabet, date and check character.
+// Checks a key someone was given, with the engine's rules, and words each problem.
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class KeyType { Unknown, PersonRfc, CompanyRfc, Curp };
+#include "ixtarolo/engine/key_check.h"
 
 struct KeyVerdict {
   KeyType type;

@@ -31,6 +31,13 @@ constexpr DigitCodeMap kDigitCodes = BuildDigitCodeMap();
 
 constexpr int kHomoclaveBase = 34;
 
+char CheckCharacterOfSum(int sum) {
+  const int remainder = sum % 11;
+  if (remainder == 0) return '0';
+  if (remainder == 1) return 'A';  // 11 - 1 = 10
+  return static_cast<char>('0' + 11 - remainder);
+}
+
 void Append(FullNameText& full, const FieldText& part) {
   std::memcpy(full.text + full.length, part.text, part.length);
   full.length += part.length;
@@ -63,10 +70,15 @@ char RfcCheckCharacter(const char* first12, int* checkSum) {
   if (checkSum != nullptr) {
     *checkSum = sum;
   }
-  const int remainder = sum % 11;
-  if (remainder == 0) return '0';
-  if (remainder == 1) return 'A';  // 11 - 1 = 10
-  return static_cast<char>('0' + 11 - remainder);
+  return CheckCharacterOfSum(sum);
+}
+
+char IssuedRfcCheckCharacter(const char* first12) {
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) {
+    sum += IssuedCheckCharacterValue(first12[i]) * (13 - i);
+  }
+  return CheckCharacterOfSum(sum);
 }
 
 void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, RfcTrace* trace) {

@@ -21,19 +21,38 @@ struct CheckValueMap {
   uint8_t value[256];
 };
 
-constexpr CheckValueMap BuildCheckValueMap() {
+constexpr CheckValueMap BuildCheckValueMap(const char* table) {
   CheckValueMap map{};
-  for (int i = 0; CheckCharacterTable[i] != '\0'; ++i) {
-    map.value[static_cast<unsigned char>(CheckCharacterTable[i])] = static_cast<uint8_t>(i);
+  for (int i = 0; table[i] != '\0'; ++i) {
+    map.value[static_cast<unsigned char>(table[i])] = static_cast<uint8_t>(i);
   }
   return map;
 }
 
-inline constexpr CheckValueMap kCheckValues = BuildCheckValueMap();
+inline constexpr CheckValueMap kCheckValues = BuildCheckValueMap(CheckCharacterTable);
 
 // Value of a character in CheckCharacterTable.
 inline int CheckCharacterValue(char c) {
   return kCheckValues.value[static_cast<unsigned char>(c)];
+}
+
+// The RFC check character's values as the issuing office publishes them: "&" 24, the blank
+// 37, the enye 38. Keys this engine computes hold none of the three and give the same check
+// character with either table; issued keys may hold them.
+inline constexpr char IssuedCheckCharacterTable[] = "0123456789ABCDEFGHIJKLMN&OPQRSTUVWXYZ \xD1";
+
+// The leading hyphen of a legal entity's key stands where an issued key has its blank.
+constexpr CheckValueMap BuildIssuedCheckValueMap() {
+  CheckValueMap map = BuildCheckValueMap(IssuedCheckCharacterTable);
+  map.value[static_cast<unsigned char>('-')] = map.value[static_cast<unsigned char>(' ')];
+  return map;
+}
+
+inline constexpr CheckValueMap kIssuedCheckValues = BuildIssuedCheckValueMap();
+
+// Value of a character in IssuedCheckCharacterTable, the hyphen counted as the blank.
+inline int IssuedCheckCharacterValue(char c) {
+  return kIssuedCheckValues.value[static_cast<unsigned char>(c)];
 }
 
 // Three normalised name parts and two spaces.
@@ -61,6 +80,10 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc,
 
 // The check character of the first twelve characters of an RFC.
 char RfcCheckCharacter(const char* first12, int* checkSum = nullptr);
+
+// The same with the issued values, for keys an office issued: the twelve characters of a
+// legal entity's key start with its hyphen or blank.
+char IssuedRfcCheckCharacter(const char* first12);
 
 // The full-name text of a person: each part normalised, spaces tidied, no particle removed.
 FullNameText PersonFullName(const PersonRequest& request);

@@ -1,7 +1,6 @@
-#include <cstring>
-
 #include "common/dialog/dialog_template_win.h"
 #include "common/version/version.h"
+#include "ixtarolo/resources/resource.h"
 #include "ixtarolo/shell/about_texts.h"
 #include "ixtarolo/shell/calculator_state_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
@@ -25,20 +24,21 @@ void OpenWithShell(HWND box, const char* address) {
 
 // Reads the FileVersion of our own file and appends it to the box's title. Without such a
 // value, whether the version data is missing or lacks that entry, the title stays as built.
+// The wide calls take the path as Windows gave it, in any language and at any length.
 void AppendVersionToBoxTitle(HWND box) {
   DWORD unused = 0;
-  DWORD size = GetFileVersionInfoSizeA(ownPath, &unused);
+  DWORD size = GetFileVersionInfoSizeW(ownPath, &unused);
   if (size == 0) return;
   void* data = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
   if (data == nullptr) return;
-  char* value = nullptr;
+  wchar_t* value = nullptr;
   UINT length = 0;
-  if (GetFileVersionInfoA(ownPath, 0, size, data) &&
-      VerQueryValueA(data, "\\\\StringFileInfo\\\\040904E4\\\\FileVersion",
+  char version[kFieldSize] = {};
+  if (GetFileVersionInfoW(ownPath, 0, size, data) &&
+      VerQueryValueW(data, L"\\\\StringFileInfo\\\\040904E4\\\\FileVersion",
                      reinterpret_cast<void**>(&value), &length) &&
-      value != nullptr && length > 0) {
-    char version[kFieldSize] = {};
-    std::strncpy(version, value, length < kFieldSize ? length : kFieldSize - 1);
+      value != nullptr && length > 0 &&
+      WideCharToMultiByte(CP_ACP, 0, value, -1, version, kFieldSize, nullptr, nullptr) > 0) {
     char title[kFieldSize] = {};
     GetWindowTextA(box, title, kFieldSize);
     AppendVersionToTitle(title, sizeof title, version);

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/shell/own_path.h"
 
 extern HINSTANCE calcInstance;
 extern HICON calcIcon;
-extern char ownPath[kFieldSize];  // argument 0: the program's own file, for the version
+// The program's own file, for the version; see ReadOwnPath.
+extern wchar_t ownPath[kOwnPathSize];
 extern HWND mainDialog;
 extern HWND stateCombo;
 extern HWND sexCombo;
@@ -29,6 +31,12 @@ INT_PTR RunMainDialog();
 void CalculatorMain();
 
 int ReadCommandArgument(int n, char* output);
+// Fills ownPath from GetModuleFileNameW, whatever the command line says; only when that
+// fails (or would cut the path) from argument 0 of the command line.
+void ReadOwnPath();
+// GetModuleFileNameW; tests put a failing reader here to reach the fallback.
+using ModuleFileNameReader = DWORD(WINAPI*)(HMODULE module, LPWSTR path, DWORD size);
+extern ModuleFileNameReader readModuleFileName;
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK FieldKeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,27 +8,41 @@
 #include "common/dialog/dialog_template.h"
 #include "ixtarolo/resources/resource.h"
 
-// Main dialog controls.
+// Main dialog controls, in the order of their ids.
 constexpr int kPersonGroupId = 100;
+constexpr int kPaternalSurnameLabelId = 101;
 constexpr int kPaternalSurnameId = 102;
+constexpr int kMaternalSurnameLabelId = 103;
 constexpr int kMaternalSurnameId = 104;
+constexpr int kGivenNamesLabelId = 105;
 constexpr int kGivenNamesId = 106;
+constexpr int kBirthDateLabelId = 107;
 constexpr int kBirthDayId = 108;
 constexpr int kBirthMonthId = 109;
 constexpr int kBirthYearId = 110;
+constexpr int kBirthDateHintId = 111;
+constexpr int kStateLabelId = 112;
 constexpr int kStateListId = 113;
+constexpr int kPersonRfcLabelId = 114;
 constexpr int kPersonRfcId = 115;
+constexpr int kSexLabelId = 116;
 constexpr int kSexListId = 117;
+constexpr int kCurpLabelId = 118;
 constexpr int kCurpId = 119;
 constexpr int kCompanyGroupId = 120;
+constexpr int kCompanyNameLabelId = 121;
 constexpr int kCompanyNameId = 122;
+constexpr int kIncorporationLabelId = 123;
 constexpr int kIncorporationDayId = 124;
 constexpr int kIncorporationMonthId = 125;
 constexpr int kIncorporationYearId = 126;
+constexpr int kCompanyRfcLabelId = 127;
 constexpr int kCompanyRfcId = 128;
 constexpr int kAboutButtonId = 129;
 constexpr int kCalculateButtonId = 130;
 constexpr int kExitButtonId = 131;
+// The icon repeats the first label's id; nothing looks either of them up.
+constexpr int kIconId = kPaternalSurnameLabelId;
 
 // About box controls.
 constexpr int kLinkId = 142;
@@ -42,46 +56,48 @@ inline constexpr DialogHeader kMainDialogHeader{0x80CA0848, 33, 0, 0, 302, 214,
                                                 "Ixtarolo", 8, "Ms Sans Serif"};
 
 inline constexpr DialogItem MainDialogTable[] = {
-    {100, kButtonClass, nullptr, "Persona F\xEDsica", 0, 8, 4, 286, 116, 0x50010007},
-    {101, kStaticClass, nullptr, "Apellido Pat&erno:", 0, 16, 19, 58, 12, 0x50000000},
-    {102, kEditClass, nullptr, nullptr, 0, 76, 18, 208, 12, 0x50818088},
-    {103, kStaticClass, nullptr, "Apellido Materno:", 0, 16, 35, 58, 12, 0x50000000},
-    {104, kEditClass, nullptr, nullptr, 0, 76, 34, 208, 12, 0x50818088},
-    {105, kStaticClass, nullptr, "Nombre(s):", 0, 16, 51, 58, 12, 0x50000000},
-    {106, kEditClass, nullptr, nullptr, 0, 76, 50, 208, 12, 0x50818088},
-    {107, kStaticClass, nullptr, "Nacimiento:", 0, 16, 67, 58, 12, 0x50000000},
-    {108, kEditClass, nullptr, nullptr, 0, 76, 66, 20, 12, 0x5081A082},
-    {109, kEditClass, nullptr, nullptr, 0, 102, 66, 20, 12, 0x5081A082},
-    {110, kEditClass, nullptr, nullptr, 0, 128, 66, 28, 12, 0x5081A082},
-    {111, kStaticClass, nullptr, "<-- DD  MM  AAAA", 0, 156, 67, 100, 12, 0x50000000},
-    {112, kStaticClass, nullptr, "Entidad:", 0, 16, 83, 54, 12, 0x50000000},
-    {113, kComboBoxClass, nullptr, nullptr, 0, 76, 82, 80, 90, 0x50210643},
-    {116, kStaticClass, nullptr, "Sexo:", 0, 16, 99, 54, 12, 0x50000000},
-    {117, kComboBoxClass, nullptr, nullptr, 0, 76, 98, 80, 90, 0x50210643},
-    {114, kStaticClass, nullptr, "RFC:", 0, 166, 83, 54, 12, 0x50000000},
-    {115, kEditClass, nullptr, nullptr, 0, 192, 82, 92, 12, 0x50808881},
-    {118, kStaticClass, nullptr, "C&URP:", 0, 166, 99, 54, 12, 0x50000000},
-    {119, kEditClass, nullptr, nullptr, 0, 192, 98, 92, 12, 0x50808881},
-    {120, kButtonClass, nullptr, "Persona Moral", 0, 8, 126, 286, 52, 0x50010007},
-    {121, kStaticClass, nullptr, "Raz\xF3n Social:", 0, 16, 142, 58, 12, 0x50000000},
-    {122, kEditClass, nullptr, nullptr, 0, 76, 140, 208, 12, 0x50818080},
-    {123, kStaticClass, nullptr, "Constituci\xF3n:", 0, 16, 157, 54, 12, 0x50000000},
-    {124, kEditClass, nullptr, nullptr, 0, 76, 156, 20, 12, 0x5081A082},
-    {125, kEditClass, nullptr, nullptr, 0, 102, 156, 20, 12, 0x5081A082},
-    {126, kEditClass, nullptr, nullptr, 0, 128, 156, 28, 12, 0x5081A082},
-    {127, kStaticClass, nullptr, "RFC:", 0, 166, 157, 54, 12, 0x50000000},
-    {128, kEditClass, nullptr, nullptr, 0, 192, 156, 92, 12, 0x50808881},
-    {129, kButtonClass, nullptr, "Acerca...", 0, 8, 188, 60, 16, 0x50018000},
-    {130, kButtonClass, nullptr, "C&alcular", 0, 168, 188, 60, 16, 0x50018001},
-    {131, kButtonClass, nullptr, "&Salir", 0, 234, 188, 60, 16, 0x50018000},
-    {101, kStaticClass, nullptr, nullptr, IDI_CALCULATOR, 260, 62, 0, 0, 0x50000003},
+    {kPersonGroupId, kButtonClass, nullptr, "Persona F\xEDsica", 0, 8, 4, 286, 116, 0x50010007},
+    {kPaternalSurnameLabelId, kStaticClass, nullptr, "Apellido Pat&erno:", 0, 16, 19, 58, 12, 0x50000000},
+    {kPaternalSurnameId, kEditClass, nullptr, nullptr, 0, 76, 18, 208, 12, 0x50818088},
+    {kMaternalSurnameLabelId, kStaticClass, nullptr, "Apellido Materno:", 0, 16, 35, 58, 12, 0x50000000},
+    {kMaternalSurnameId, kEditClass, nullptr, nullptr, 0, 76, 34, 208, 12, 0x50818088},
+    {kGivenNamesLabelId, kStaticClass, nullptr, "Nombre(s):", 0, 16, 51, 58, 12, 0x50000000},
+    {kGivenNamesId, kEditClass, nullptr, nullptr, 0, 76, 50, 208, 12, 0x50818088},
+    {kBirthDateLabelId, kStaticClass, nullptr, "Nacimiento:", 0, 16, 67, 58, 12, 0x50000000},
+    {kBirthDayId, kEditClass, nullptr, nullptr, 0, 76, 66, 20, 12, 0x5081A082},
+    {kBirthMonthId, kEditClass, nullptr, nullptr, 0, 102, 66, 20, 12, 0x5081A082},
+    {kBirthYearId, kEditClass, nullptr, nullptr, 0, 128, 66, 28, 12, 0x5081A082},
+    {kBirthDateHintId, kStaticClass, nullptr, "<-- DD  MM  AAAA", 0, 156, 67, 100, 12, 0x50000000},
+    {kStateLabelId, kStaticClass, nullptr, "Entidad:", 0, 16, 83, 54, 12, 0x50000000},
+    {kStateListId, kComboBoxClass, nullptr, nullptr, 0, 76, 82, 80, 90, 0x50210643},
+    {kSexLabelId, kStaticClass, nullptr, "Sexo:", 0, 16, 99, 54, 12, 0x50000000},
+    {kSexListId, kComboBoxClass, nullptr, nullptr, 0, 76, 98, 80, 90, 0x50210643},
+    {kPersonRfcLabelId, kStaticClass, nullptr, "RFC:", 0, 166, 83, 54, 12, 0x50000000},
+    {kPersonRfcId, kEditClass, nullptr, nullptr, 0, 192, 82, 92, 12, 0x50808881},
+    {kCurpLabelId, kStaticClass, nullptr, "C&URP:", 0, 166, 99, 54, 12, 0x50000000},
+    {kCurpId, kEditClass, nullptr, nullptr, 0, 192, 98, 92, 12, 0x50808881},
+    {kCompanyGroupId, kButtonClass, nullptr, "Persona Moral", 0, 8, 126, 286, 52, 0x50010007},
+    {kCompanyNameLabelId, kStaticClass, nullptr, "Raz\xF3n Social:", 0, 16, 142, 58, 12, 0x50000000},
+    {kCompanyNameId, kEditClass, nullptr, nullptr, 0, 76, 140, 208, 12, 0x50818080},
+    {kIncorporationLabelId, kStaticClass, nullptr, "Constituci\xF3n:", 0, 16, 157, 54, 12, 0x50000000},
+    {kIncorporationDayId, kEditClass, nullptr, nullptr, 0, 76, 156, 20, 12, 0x5081A082},
+    {kIncorporationMonthId, kEditClass, nullptr, nullptr, 0, 102, 156, 20, 12, 0x5081A082},
+    {kIncorporationYearId, kEditClass, nullptr, nullptr, 0, 128, 156, 28, 12, 0x5081A082},
+    {kCompanyRfcLabelId, kStaticClass, nullptr, "RFC:", 0, 166, 157, 54, 12, 0x50000000},
+    {kCompanyRfcId, kEditClass, nullptr, nullptr, 0, 192, 156, 92, 12, 0x50808881},
+    {kAboutButtonId, kButtonClass, nullptr, "Acerca...", 0, 8, 188, 60, 16, 0x50018000},
+    {kCalculateButtonId, kButtonClass, nullptr, "C&alcular", 0, 168, 188, 60, 16, 0x50018001},
+    {kExitButtonId, kButtonClass, nullptr, "&Salir", 0, 234, 188, 60, 16, 0x50018000},
+    {kIconId, kStaticClass, nullptr, nullptr, IDI_CALCULATOR, 260, 62, 0, 0, 0x50000003},
 };
 
 // The fields hooked to the shared key procedure, in hooking order, and the style word
 // they get: WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL.
-inline constexpr int HookedFieldTable[] = {102, 104, 106, 108, 109, 110, 113, 117,
-                                           115, 119, 122, 124, 125, 126, 128};
-inline constexpr int HookedButtonTable[] = {129, 130};
+inline constexpr int HookedFieldTable[] = {
+    kPaternalSurnameId, kMaternalSurnameId, kGivenNamesId, kBirthDayId, kBirthMonthId,
+    kBirthYearId, kStateListId, kSexListId, kPersonRfcId, kCurpId, kCompanyNameId,
+    kIncorporationDayId, kIncorporationMonthId, kIncorporationYearId, kCompanyRfcId};
+inline constexpr int HookedButtonTable[] = {kAboutButtonId, kCalculateButtonId};
 constexpr uint32_t kHookedFieldStyle = 0x50810080;
 
 // WS_SYSMENU | DS_SETFONT | DS_CENTER: neither popup nor child, so Windows makes it an
@@ -91,8 +107,8 @@ inline constexpr DialogHeader kAboutBoxHeader{0x00080840, 2, 0, 0, 256, 240,
 
 // The link's text is made from the maker's address when the box is built.
 inline constexpr DialogItem AboutBoxTable[] = {
-    {142, kStaticClass, nullptr, nullptr, 0, 96, 154, 74, 12, 0x50000100},
-    {150, kButtonClass, nullptr, "Cerrar", 0, 100, 188, 60, 16, 0x50018001},
+    {kLinkId, kStaticClass, nullptr, nullptr, 0, 96, 154, 74, 12, 0x50000100},
+    {kCloseButtonId, kButtonClass, nullptr, "Cerrar", 0, 100, 188, 60, 16, 0x50018001},
 };
 
 #endif

@@ -22,14 +22,23 @@ CheckOutcome Refuse(int focusId, const char* message) {
   return CheckOutcome{CheckStatus::Refused, focusId, message};
 }
 
-// Each part is tested as read and then kept in 16 bits, as a SYSTEMTIME holds it. A date
-// that does not exist goes to the day field, whichever part is wrong.
+constexpr uint32_t kLargestDatePart = 0xFFFF;  // a SYSTEMTIME keeps each part in 16 bits
+
+bool FitsDateRecord(const DateParts& date) {
+  return date.day <= kLargestDatePart && date.month <= kLargestDatePart &&
+         date.year <= kLargestDatePart;
+}
+
+// Each part is tested as read. A part too large for the 16-bit date record would be taken
+// as another date (67537 as 2001), so it is refused like a date that does not exist; such
+// a date goes to the day field, whichever part is wrong.
 CheckOutcome CheckDate(const DateParts& date, const DateFieldIds& ids,
                        PlatformDateCheck platformAccepts, uint16_t* year, uint16_t* month,
                        uint16_t* day) {
   if (date.day == 0) return Refuse(ids.day, kMissingDateMessage);
   if (date.month == 0) return Refuse(ids.month, kMissingDateMessage);
   if (date.year == 0) return Refuse(ids.year, kMissingDateMessage);
+  if (!FitsDateRecord(date)) return Refuse(ids.day, kWrongDateMessage);
   *day = static_cast<uint16_t>(date.day);
   *month = static_cast<uint16_t>(date.month);
   *year = static_cast<uint16_t>(date.year);

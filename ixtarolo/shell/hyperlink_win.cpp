@@ -12,9 +12,15 @@ WNDPROC OriginalProcOf(HWND window) {
   return reinterpret_cast<WNDPROC>(GetPropA(window, kOriginalProcProperty));
 }
 
+// The link may be drawn without a background of its own (the About box's statics are), so
+// its area is redrawn from the parent, background first: a dropped underline is erased too.
 void SelectFont(HWND link, const char* property) {
   SendMessageA(link, WM_SETFONT, reinterpret_cast<WPARAM>(GetPropA(link, property)), FALSE);
-  InvalidateRect(link, nullptr, FALSE);
+  HWND parent = GetParent(link);
+  RECT area;
+  GetWindowRect(link, &area);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+  RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <cstring>
 
 #include "common/dialog/dialog_template_win.h"
+#include "ixtarolo/resources/resource.h"
 #include "ixtarolo/shell/calculator_state_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
 HINSTANCE calcInstance;
 HICON calcIcon;
-char ownPath[kFieldSize];
 HWND mainDialog;
 HWND stateCombo;
 HWND sexCombo;
@@ -69,7 +69,7 @@ void InitMainDialog(HWND window, LPARAM initParam) {
 void InitCalculatorState() {
   calcInstance = GetModuleHandleA(nullptr);
   calcIcon = LoadIconA(calcInstance, MAKEINTRESOURCEA(IDI_CALCULATOR));
-  ReadCommandArgument(0, ownPath);
+  ReadOwnPath();
 }
 
 INT_PTR RunMainDialog() {

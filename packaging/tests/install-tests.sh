@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Install scenarios for the release folder, run by ctest inside tools/with-wine.sh (a fresh
 # prefix and display per scenario).
-#   install-tests.sh SCENARIO RELEASE_DIR PROBE_EXE
+#   install-tests.sh SCENARIO RELEASE_DIR PROBE_EXE VERSION VERSION_TEXT
+# VERSION is the dotted version of the file names and of Apps and features, VERSION_TEXT the one
+# the programs show. With IXZ_SIGNED_BY=certificates.pem the release must be signed (and
+# time-stamped) by those.
 # Expected places and values are those Windows uses for a per-user or per-machine program:
 # %LOCALAPPDATA%\Programs, Program Files, System32 for screen savers, the Start menu Programs
 # folders, the Uninstall keys of HKCU and HKLM, and HKCU\Control Panel\Desktop SCRNSAVE.EXE.
@@ -10,9 +13,11 @@ set -uo pipefail
 scenario=$1
 release_dir=$2
 probe=$3
+version=$4
+version_text=$5
+signed_by=${IXZ_SIGNED_BY:-}
 
 name=Ixtarolo
-version=1.2012.4.2
 publisher="Talleres Ixtarolo"
 setup="$release_dir/ixtarolo-$version-setup.exe"
 zip="$release_dir/ixtarolo-$version-win32.zip"
@@ -165,7 +170,7 @@ expect_programs_run() { # folder-of-calculator saver-path
   local dir=$1 saver=$2 shown
   if shown=$(run_program "$dir\\ixtarolo.exe" -- "Acerca de Ixtarolo" "Ixtarolo"); then
     case $shown in
-      *"Acerca de Ixtarolo Version: 1,2012,04,02"*exit=0) pass "the calculator starts, shows its About box and ends";;
+      *"Acerca de Ixtarolo Version: $version_text"*exit=0) pass "the calculator starts, shows its About box and ends";;
       *) fail "the calculator showed: $shown";;
     esac
   fi
@@ -179,6 +184,41 @@ expect_programs_run() { # folder-of-calculator saver-path
   help=$(win "$dir\\ixtarolo-cli.exe" --help); status=$?
   expect_eq "exit code of ixtarolo-cli --help" "$status" 0
   if [ -n "$help" ]; then pass "ixtarolo-cli --help prints its usage"; else fail "ixtarolo-cli --help printed nothing"; fi
+}
+
+# With IXZ_SIGNED_BY, a file must carry a valid Authenticode signature by that certificate.
+expect_signed() { # unix-path what
+  local report
+  [ -n "$signed_by" ] || return 0
+  if report=$(osslsigncode verify -CAfile "$signed_by" -TSA-CAfile "$signed_by" -in "$1" 2>&1); then
+    pass "$2 is signed by the test certificate"
+  else
+    fail "$2 has no valid signature: $(tail -n 3 <<<"$report" | tr '\n' ' ')"
+  fi
+}
+
+# Both programs carry one version resource of one shape: the string table the About box reads,
+# the version of the file names, the maker's data, and each program's own names.
+expect_version_data() { # folder-of-the-programs
+  local cases=(
+    # program      FileDescription                    InternalName  ProductName
+    "ixtarolo.exe|Calcula Homoclave del RFC y CURP|Ixtarolo|Ixtarolo"
+    "zarerodi.scr|Solavintra Vuzivivi|zarerodi|Solavintra Vuzivivi"
+  )
+  local entry program description internal product shown
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r program description internal product <<<"$entry"
+    if ! shown=$(win "$probe" version "$1\\$program"); then
+      fail "$program: no version data"; continue
+    fi
+    local expected=(
+      "FixedFileVersion=$version" "FixedProductVersion=$version" "Translation=0409 04E4"
+      "CompanyName=$publisher" "FileDescription=$description" "FileVersion=$version_text"
+      "InternalName=$internal" "LegalCopyright=Copyright (C) 2012 $publisher"
+      "OriginalFilename=$program" "ProductName=$product" "ProductVersion=$version_text"
+    )
+    expect_eq "$program: version data" "$shown" "$(printf '%s\n' "${expected[@]}")"
+  done
 }
 
 # Nothing of the programs is left in either place, only what the user asked to keep.
@@ -209,8 +249,12 @@ scenario_release_contents() {
     else fail "ZIP's $program differs"; fi
   done
   rm -rf "$extracted"
+  for program in "${programs[@]}" "ixtarolo-$version-setup.exe"; do
+    expect_signed "$release_dir/$program" "$program"
+  done
   finish
 }
+
 
 scenario_per_user() {
   local dir menu program
@@ -225,6 +269,26 @@ scenario_per_user() {
   expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
   expect_value "$desktop_key" ScreenSaveActive 1
   expect_programs_run "$dir" "$(reg_data "$desktop_key" SCRNSAVE.EXE)"
+  expect_version_data "$dir"
+  finish
+}
+
+# Install, start and uninstall in one go, with the checks a signature could break: the
+# installer's own check of its data, the files it writes (the uninstaller made inside it), the
+# programs' start and their version data, the uninstaller's run.
+scenario_round_trip() {
+  local dir program
+  dir=$(user_dir)
+  run_setup /S
+  for program in "${programs[@]}"; do
+    expect_same_file "$program" "$dir\\$program"
+    expect_signed "$(unix_path "$dir\\$program")" "installed $program"
+  done
+  expect_signed "$(unix_path "$dir\\uninstall.exe")" uninstall.exe
+  expect_programs_run "$dir" "$dir\\zarerodi.scr"
+  expect_version_data "$dir"
+  run_uninstall "$uninstall_key_cu"
+  expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
   finish
 }
 

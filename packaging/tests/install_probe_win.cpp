@@ -7,12 +7,17 @@
 //       click:TEXT presses the button of that text once it is enabled, close closes the window.
 //   install-probe gone SECONDS IMAGE_NAME...
 //       waits until no process of these file names runs.
+//   install-probe version FILE
+//       prints the file's version data as NAME=VALUE lines: the fixed versions, the first
+//       translation and the strings of that translation's table.
 // Exit code 0 when done, 1 on time-out, 2 for bad arguments.
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,11 +201,51 @@ int WaitUntilGone(wchar_t** names, int count, DWORD seconds) {
   return 1;
 }
 
+std::wstring DottedVersion(DWORD high, DWORD low) {
+  wchar_t text[64];
+  swprintf(text, 64, L"%u.%u.%u.%u", HIWORD(high), LOWORD(high), HIWORD(low), LOWORD(low));
+  return text;
+}
+
+int PrintVersionData(const wchar_t* file) {
+  DWORD unused = 0;
+  DWORD size = GetFileVersionInfoSizeW(file, &unused);
+  if (size == 0) return 1;
+  std::vector<char> data(size);
+  if (!GetFileVersionInfoW(file, 0, size, data.data())) return 1;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  WORD* translation = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
+      !VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) || length < 4) {
+    return 1;
+  }
+  PrintLine(L"FixedFileVersion=" + DottedVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS));
+  PrintLine(L"FixedProductVersion=" +
+            DottedVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS));
+  wchar_t table[16];
+  swprintf(table, 16, L"%04X%04X", translation[0], translation[1]);
+  PrintLine(L"Translation=" + std::wstring(table, 4) + L" " + std::wstring(table + 4, 4));
+  const wchar_t* names[] = {L"CompanyName",   L"FileDescription",  L"FileVersion",
+                            L"InternalName",  L"LegalCopyright",   L"OriginalFilename",
+                            L"ProductName",   L"ProductVersion"};
+  for (const wchar_t* name : names) {
+    std::wstring query = std::wstring(L"\\StringFileInfo\\") + table + L"\\" + name;
+    wchar_t* value = nullptr;
+    if (VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) {
+      PrintLine(std::wstring(name) + L"=" + value);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args && count == 3 && std::wstring(args[1]) == L"version") return PrintVersionData(args[2]);
   if (!args || count < 4) return 2;
   std::wstring command = args[1];
   DWORD seconds = wcstoul(args[2], nullptr, 10);

@@ -73,17 +73,26 @@ void StandardRelease(void* block, void*) { std::free(block); }
 
 }  // namespace
 
+bool SettingTurnsOn(const EngineSettings& settings, Effect effect) {
+  switch (effect) {
+    case Effect::Air: return settings.air != 0;
+    case Effect::Blur: return settings.blur != 0;
+    case Effect::Far: return settings.farView == 1;
+  }
+  return false;
+}
+
 void ApplySettings(const EngineSettings& settings) {
   ZarerodisState& s = zarerodisState;
   s.shellCount.store(Clamp(settings.shells, kMinShells, kMaxShells), kRelaxed);
   s.sparksPerShell.store(Clamp(settings.sparks, kMinSparks, kMaxSparks), kRelaxed);
   s.maxPower.store(Clamp(settings.power, kMinPower, kMaxPower), kRelaxed);
   SetMaxLife(settings.life);
-  s.blurOn.store(settings.blur != 0 ? 1 : 0, kRelaxed);
-  if (settings.blur == 0) s.lightIntensity.store(0, kRelaxed);
-  s.airOn.store(settings.air != 0 ? 1 : 0, kRelaxed);
-  // Only exactly 1 turns the far view on.
-  const int32_t far = settings.farView == 1 ? 1 : 0;
+  const bool blur = SettingTurnsOn(settings, Effect::Blur);
+  s.blurOn.store(blur ? 1 : 0, kRelaxed);
+  if (!blur) s.lightIntensity.store(0, kRelaxed);
+  s.airOn.store(SettingTurnsOn(settings, Effect::Air) ? 1 : 0, kRelaxed);
+  const int32_t far = SettingTurnsOn(settings, Effect::Far) ? 1 : 0;
   s.farOn.store(far, kRelaxed);
   s.stepsPerFrame.store(16 >> far, kRelaxed);
 }
@@ -164,6 +173,25 @@ void FinishAnimation() {
 }
 
 void RequestStop() { zarerodisState.stopRequested.store(1, kRelaxed); }
+
+void ClearStopRequest() { zarerodisState.stopRequested.store(0, kRelaxed); }
+
+bool StopRequested() { return StopSeen(); }
+
+uint32_t TakeFrameCount() {
+  // Taking the count and clearing it in one step loses no frame finished in between.
+  return zarerodisState.frameCount.exchange(0, kRelaxed);
+}
+
+bool ToggleEffect(Effect effect) {
+  const ZarerodisState& s = zarerodisState;
+  switch (effect) {
+    case Effect::Air: ToggleAir(); return s.airOn.load(kRelaxed) == 1;
+    case Effect::Blur: ToggleBlur(); return s.blurOn.load(kRelaxed) == 1;
+    case Effect::Far: ToggleFar(); return s.farOn.load(kRelaxed) == 1;
+  }
+  return false;
+}
 
 void RequestLaunchAtPoint(int32_t x, int32_t y) {
   PendingClicks& c = zarerodisState.clicks;

@@ -40,6 +40,13 @@ struct EngineSettings {
   uint32_t power;
 };
 
+// The three effect switches.
+enum class Effect { Air, Blur, Far };
+
+// Whether the stored settings turn the effect on: Blur and Air unless 0, the far view only
+// for exactly 1.
+bool SettingTurnsOn(const EngineSettings& settings, Effect effect);
+
 // Copies settings into the state, from the initial switches, bringing counts into the
 // ranges the configuration dialog allows. Call before StartAnimation.
 void ApplySettings(const EngineSettings& settings);
@@ -59,6 +66,13 @@ void FinishAnimation();
 
 // Window thread.
 void RequestStop();
+// Before an animation thread starts: the stop of an earlier run no longer holds.
+void ClearStopRequest();
+bool StopRequested();
+// Frames shown since the last call; counting goes on from 0.
+uint32_t TakeFrameCount();
+// Flips the effect's switch (ToggleAir, ToggleBlur or ToggleFar); true when it is now on.
+bool ToggleEffect(Effect effect);
 // Hands a click to the animation thread, which launches it at its next step.
 void RequestLaunchAtPoint(int32_t x, int32_t y);
 // Clears both frames and bursts every shell on the middle row. Only while the animation

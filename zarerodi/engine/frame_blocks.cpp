@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int32_t kMaxRowBytes = (kMaxClientWidth + kHiddenColumns) * 3;
+// The largest frame, hidden columns included: headroom never takes the blocks past it.
+constexpr int64_t kMaxFramePixels = kMaxClientPixels + int64_t{kHiddenColumns} * kMaxClientHeight;
 
 int32_t Larger(int32_t a, int32_t b) { return a > b ? a : b; }
 
@@ -40,6 +42,11 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   FrameBlocks grown = old;
   grown.rowBytesCapacity = WithHeadroom(Larger(rowBytes, 3), old.rowBytesCapacity, kMaxRowBytes);
   grown.rowsCapacity = WithHeadroom(Larger(rows, 1), old.rowsCapacity, kMaxClientHeight);
+  if (int64_t{grown.rowBytesCapacity / 3} * grown.rowsCapacity > kMaxFramePixels) {
+    // Room to spare would pass the largest frame: take just what this frame needs.
+    grown.rowBytesCapacity = Larger(rowBytes, 3);
+    grown.rowsCapacity = Larger(rows, 1);
+  }
   const size_t margin = static_cast<size_t>(grown.rowBytesCapacity);
   const size_t blockBytes = margin * (static_cast<size_t>(grown.rowsCapacity) + 2);
   grown.drawBlock = Allocate(blockBytes);
@@ -55,11 +62,14 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   }
 
   if (old.drawBlock) {
-    // Keep both pictures: the smoke fades what the new row length makes of them.
+    // Keep both pictures: the smoke fades what the new row length makes of them. Blocks
+    // without headroom may hold fewer rows than the old ones.
     const size_t oldBytes =
         static_cast<size_t>(old.rowBytesCapacity) * static_cast<size_t>(old.rowsCapacity);
-    std::memcpy(grown.drawBlock + margin, s.drawBuffer, oldBytes);
-    std::memcpy(grown.showBlock + margin, s.showBuffer, oldBytes);
+    const size_t newBytes = margin * static_cast<size_t>(grown.rowsCapacity);
+    const size_t keptBytes = oldBytes < newBytes ? oldBytes : newBytes;
+    std::memcpy(grown.drawBlock + margin, s.drawBuffer, keptBytes);
+    std::memcpy(grown.showBlock + margin, s.showBuffer, keptBytes);
   }
   // ResetShow may run while this thread is suspended anywhere in here: publish the new
   // buffers before the larger capacity, and free the old blocks only after both.

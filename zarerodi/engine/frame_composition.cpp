@@ -60,7 +60,10 @@ void SmokeFilter(int32_t width, int32_t height) {
 void ResizeFrame(uint16_t clientWidth, uint16_t clientHeight) {
   ZarerodisState& s = zarerodisState;
   const int32_t w = clientWidth < kMaxClientWidth ? clientWidth : kMaxClientWidth;
-  const int32_t h = clientHeight < kMaxClientHeight ? clientHeight : kMaxClientHeight;
+  int32_t h = clientHeight < kMaxClientHeight ? clientHeight : kMaxClientHeight;
+  // Past the area bound the frame keeps the whole width and as many rows as the bound allows;
+  // the window side paints the rows below it black.
+  if (int64_t{w} * h > kMaxClientPixels) h = static_cast<int32_t>(kMaxClientPixels / w);
   const int32_t width = (w & 0xFFFC) + kHiddenColumns;
   s.frameWidth.store(width, kRelaxed);
   s.frameHeight.store(h, kRelaxed);

@@ -88,7 +88,8 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m256 fast = _mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ);
     int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
     if (mask == 0) continue;
-    // Frames of up to 7744 x 4320 pixels keep every byte offset below 2^31.
+    // Frames within the area bound (64 M pixels and the hidden columns) keep every byte
+    // offset below 2^31.
     const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(r, stride), c);
     _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
                        _mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)));

@@ -27,6 +27,10 @@ uint32_t RandomBelow(uint32_t bound) {
   return bound == 0 ? 0 : next % bound;
 }
 
+void SeedRandom(uint32_t seed) { zarerodisState.randomState.store(seed, kRelaxed); }
+
+void MixIntoRandom(uint32_t value) { zarerodisState.randomState.fetch_add(value, kRelaxed); }
+
 void LaunchShell(Shell* shell, int32_t x, int32_t y) {
   ZarerodisState& s = zarerodisState;
   s.lightX.store(x, kRelaxed);

@@ -8,6 +8,10 @@
 // Unsigned value in [0, bound); a bound of 0 is taken as 1.
 uint32_t RandomBelow(uint32_t bound);
 
+// The random state becomes seed (a reproducible run), or value is added to it (a fresh start).
+void SeedRandom(uint32_t seed);
+void MixIntoRandom(uint32_t value);
+
 // New life, drag, power and sparks for the shell; moves and raises the light.
 void LaunchShell(Shell* shell, int32_t x, int32_t y);
 

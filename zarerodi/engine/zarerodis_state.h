@@ -11,9 +11,12 @@ constexpr uint32_t ShellColors[] = {
 };
 constexpr int32_t kShellColorCount = 5;
 
-// Frames of up to this client size are supported; larger sizes are cut to it.
-constexpr int32_t kMaxClientWidth = 7680;
-constexpr int32_t kMaxClientHeight = 4320;
+// Frames of up to this client size are supported, enough for a virtual screen of several
+// monitors; larger sizes are cut to it. The area is bounded too (16384 x 4096 at most), so
+// that both frame blocks still fit the address space of a 32-bit process.
+constexpr int32_t kMaxClientWidth = 16384;
+constexpr int32_t kMaxClientHeight = 16384;
+constexpr int64_t kMaxClientPixels = int64_t{64} * 1024 * 1024;
 // Frame columns 0 to 63 are never shown.
 constexpr int32_t kHiddenColumns = 64;
 

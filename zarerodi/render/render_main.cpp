@@ -1,11 +1,14 @@
 // zarerodi-render: runs the fireworks frame loop with no window and writes the frames.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/render/png_writer.h"
 #include "zarerodi/render/render_options.h"
 
@@ -21,6 +24,18 @@ uint32_t WallTick() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
                                    .count());
+}
+
+void ReportLostOutput() {
+  std::fprintf(stderr, "zarerodi-render: the output could not be written: %s\n",
+               std::strerror(errno));
+}
+
+// 0, or 1 when what was printed could not all be written.
+int CloseOutput() {
+  if (std::fclose(stdout) == 0) return 0;
+  ReportLostOutput();
+  return 1;
 }
 
 struct Output {
@@ -48,7 +63,13 @@ void ShowFrame(const FrameView& view, void* context) {
     out.failed = true;
     return;
   }
+  // Each line goes out as its frame is done, so that a full disk or a closed pipe is seen
+  // at once and the run ends there.
   std::printf("%s %.3f ms\n", name, ms);
+  if (std::fflush(stdout) != 0) {
+    ReportLostOutput();
+    out.failed = true;
+  }
 }
 
 }  // namespace
@@ -62,7 +83,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(kRenderUsage, stdout);
-    return 0;
+    return CloseOutput();
   }
   std::error_code error;
   std::filesystem::create_directories(options.outDir, error);
@@ -76,10 +97,10 @@ int main(int argc, char** argv) {
                                options.sparks, options.life, options.power});
   if (options.seeded) {
     SetTickSource(SimulatedTick);
-    zarerodisState.randomState = options.seed;
+    SeedRandom(options.seed);
   } else {
     SetTickSource(WallTick);
-    zarerodisState.randomState += WallTick();
+    MixIntoRandom(WallTick());
   }
   ResizeFrame(static_cast<uint16_t>(options.width), static_cast<uint16_t>(options.height));
   if (!StartAnimation(StandardAllocator())) {
@@ -99,5 +120,5 @@ int main(int argc, char** argv) {
   if (out.failed) return 1;
   std::printf("%d frames of %dx%d: %.3f ms per frame in the engine\n", out.frame,
               options.width & ~3, options.height, out.engineMs / out.frame);
-  return 0;
+  return CloseOutput();
 }

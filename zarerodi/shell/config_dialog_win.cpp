@@ -8,6 +8,8 @@
 #include "common/dialog/dialog_template_win.h"
 #include "settings_store_win.h"
 #include "start_state_win.h"
+#include "zarerodi/engine/animation.h"
+#include "zarerodi/resources/resource.h"
 
 namespace {
 
@@ -30,59 +32,58 @@ struct ConfigControl {
 
 // Template (and tab) order. Spanish texts are Windows-1252.
 constexpr ConfigControl ConfigControlTable[] = {
-    {1001, kButtonClass, kGroupStyle, 8, 4, 260, 72, "Efects", "Efectos"},
-    {1002, kButtonClass, kCheckStyle, 32, 22, 210, 12, "&Light And Smoke (Blur MMX).",
+    {IDC_EFFECTS_GROUP, kButtonClass, kGroupStyle, 8, 4, 260, 72, "Efects", "Efectos"},
+    {IDC_BLUR, kButtonClass, kCheckStyle, 32, 22, 210, 12, "&Light And Smoke (Blur MMX).",
      "&Luz y Humo (Blur MMX)."},
-    {1003, kButtonClass, kCheckStyle, 32, 36, 210, 12, "&Gravity And Atmosphere.",
+    {IDC_AIR, kButtonClass, kCheckStyle, 32, 36, 210, 12, "&Gravity And Atmosphere.",
      "Grav&edad y Atm\xF3sfera."},
-    {1004, kButtonClass, kCheckStyle, 32, 50, 210, 12, "C&olor Shifting Chemical (Far View).",
+    {IDC_FAR, kButtonClass, kCheckStyle, 32, 50, 210, 12, "C&olor Shifting Chemical (Far View).",
      "C&olores Qu\xEDmicos (Vista Distante)."},
-    {1005, kButtonClass, kGroupStyle, 8, 82, 126, 60, "&Interval", "&Intervalo"},
-    {1006, kButtonClass, kCheckStyle, 32, 94, 100, 12, "&Delayed.", "&Retardado."},
-    {1007, kButtonClass, kCheckStyle, 32, 108, 100, 12, "&Violent.", "&Violento."},
-    {1008, kStaticClass, kLabelStyle, 32, 124, 40, 12, "Max. Life:", "Vi&da M\xE1&x.:"},
-    {1009, kEditClass, kNumberStyle, 84, 122, 40, 12, "", ""},
-    {1010, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
-    {1011, kButtonClass, kGroupStyle, 142, 82, 126, 60, "Fire", "Fuego"},
-    {1012, kStaticClass, kLabelStyle, 166, 96, 40, 12, "Shells:", "Ca&bezas:"},
-    {1013, kEditClass, kNumberStyle, 218, 94, 40, 12, "", ""},
-    {1014, 0, kUpDownStyle, 218, 94, 28, 12, "", ""},
-    {1015, kStaticClass, kLabelStyle, 166, 110, 40, 12, "Sparks:", "C&hispas:"},
-    {1016, kEditClass, kNumberStyle, 218, 108, 40, 12, "", ""},
-    {1017, 0, kUpDownStyle, 218, 108, 28, 12, "", ""},
-    {1018, kStaticClass, kLabelStyle, 166, 124, 40, 12, "Max. Power:", "Poder M\xE1&x.:"},
-    {1019, kEditClass, kNumberStyle, 218, 122, 40, 12, "", ""},
-    {1020, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
-    {1021, kButtonClass, kButtonStyle, 8, 150, 60, 16, "&About...", "&Acerca..."},
-    {1022, kButtonClass, kButtonStyle, 142, 150, 60, 16, "&Save", "&Guardar"},
-    {1023, kButtonClass, kDefaultButtonStyle, 208, 150, 60, 16, "&Close", "&Cerrar"},
+    {IDC_INTERVAL_GROUP, kButtonClass, kGroupStyle, 8, 82, 126, 60, "&Interval", "&Intervalo"},
+    {IDC_DELAYED, kButtonClass, kCheckStyle, 32, 94, 100, 12, "&Delayed.", "&Retardado."},
+    {IDC_VIOLENT, kButtonClass, kCheckStyle, 32, 108, 100, 12, "&Violent.", "&Violento."},
+    {IDC_LIFE_LABEL, kStaticClass, kLabelStyle, 32, 124, 40, 12, "Max. Life:", "Vi&da M\xE1&x.:"},
+    {IDC_LIFE, kEditClass, kNumberStyle, 84, 122, 40, 12, "", ""},
+    {IDC_LIFE_UPDOWN, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
+    {IDC_FIRE_GROUP, kButtonClass, kGroupStyle, 142, 82, 126, 60, "Fire", "Fuego"},
+    {IDC_SHELLS_LABEL, kStaticClass, kLabelStyle, 166, 96, 40, 12, "Shells:", "Ca&bezas:"},
+    {IDC_SHELLS, kEditClass, kNumberStyle, 218, 94, 40, 12, "", ""},
+    {IDC_SHELLS_UPDOWN, 0, kUpDownStyle, 218, 94, 28, 12, "", ""},
+    {IDC_SPARKS_LABEL, kStaticClass, kLabelStyle, 166, 110, 40, 12, "Sparks:", "C&hispas:"},
+    {IDC_SPARKS, kEditClass, kNumberStyle, 218, 108, 40, 12, "", ""},
+    {IDC_SPARKS_UPDOWN, 0, kUpDownStyle, 218, 108, 28, 12, "", ""},
+    // Wider than the labels above it, up to the edit box: "Max. Power:" wraps in 40 units.
+    {IDC_POWER_LABEL, kStaticClass, kLabelStyle, 166, 124, 50, 12, "Max. Power:", "Poder M\xE1&x.:"},
+    {IDC_POWER, kEditClass, kNumberStyle, 218, 122, 40, 12, "", ""},
+    {IDC_POWER_UPDOWN, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
+    {IDC_ABOUT, kButtonClass, kButtonStyle, 8, 150, 60, 16, "&About...", "&Acerca..."},
+    {IDC_SAVE, kButtonClass, kButtonStyle, 142, 150, 60, 16, "&Save", "&Guardar"},
+    {IDC_CLOSE, kButtonClass, kDefaultButtonStyle, 208, 150, 60, 16, "&Close", "&Cerrar"},
 };
-
-constexpr int kDelayedId = 1006;
-constexpr int kViolentId = 1007;
-constexpr int kLifeEditId = 1009;
 
 struct SwitchBox {
   int id;
+  Effect effect;
   uint32_t SaverSettings::*field;
 };
 
 constexpr SwitchBox SwitchBoxTable[] = {
-    {1002, &SaverSettings::blur},
-    {1003, &SaverSettings::air},
-    {1004, &SaverSettings::farView},
+    {IDC_BLUR, Effect::Blur, &SaverSettings::blur},
+    {IDC_AIR, Effect::Air, &SaverSettings::air},
+    {IDC_FAR, Effect::Far, &SaverSettings::farView},
 };
 
 void InitConfigDialog(HWND dialog) {
   SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
   LoadSettings();
+  // A box is ticked exactly when the saver would use the effect (Far 2 is off, as in the saver).
   for (const SwitchBox& box : SwitchBoxTable) {
-    if (saverSettings.*box.field != 0) CheckDlgButton(dialog, box.id, BST_CHECKED);
+    if (SettingTurnsOn(saverSettings, box.effect)) CheckDlgButton(dialog, box.id, BST_CHECKED);
   }
   if (saverSettings.life == 100) {
-    CheckDlgButton(dialog, kViolentId, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_VIOLENT, BST_CHECKED);
   } else if (saverSettings.life == 500) {
-    CheckDlgButton(dialog, kDelayedId, BST_CHECKED);
+    CheckDlgButton(dialog, IDC_DELAYED, BST_CHECKED);
   }
   for (const NumberRule& rule : NumberRuleTable) {
     SetDlgItemInt(dialog, rule.editId, saverSettings.*rule.field, FALSE);
@@ -122,17 +123,17 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: InitConfigDialog(dialog); break;
     case WM_COMMAND:
       switch (wParam) {
-        case kDelayedId:
-          CheckDlgButton(dialog, kViolentId, BST_UNCHECKED);
-          SetDlgItemInt(dialog, kLifeEditId, 500, FALSE);
+        case IDC_DELAYED:
+          CheckDlgButton(dialog, IDC_VIOLENT, BST_UNCHECKED);
+          SetDlgItemInt(dialog, IDC_LIFE, 500, FALSE);
           break;
-        case kViolentId:
-          CheckDlgButton(dialog, kDelayedId, BST_UNCHECKED);
-          SetDlgItemInt(dialog, kLifeEditId, 100, FALSE);
+        case IDC_VIOLENT:
+          CheckDlgButton(dialog, IDC_DELAYED, BST_UNCHECKED);
+          SetDlgItemInt(dialog, IDC_LIFE, 100, FALSE);
           break;
-        case 1021: ShowConfigAbout(dialog, spanishUi != 0); break;
-        case 1022: SaveFromDialog(dialog); break;
-        case 1023: EndDialog(dialog, 0); break;
+        case IDC_ABOUT: ShowConfigAbout(dialog, spanishUi != 0); break;
+        case IDC_SAVE: SaveFromDialog(dialog); break;
+        case IDC_CLOSE: EndDialog(dialog, 0); break;
       }
       break;
     case WM_CLOSE:

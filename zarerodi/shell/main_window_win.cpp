@@ -5,29 +5,20 @@
 #include <initializer_list>
 
 #include "about_box_win.h"
+#include "animation_thread_win.h"
 #include "common/dialog/dialog_template_win.h"
+#include "fps_thread_win.h"
 #include "power_win.h"
 #include "saver_input.h"
 #include "settings_store_win.h"
 #include "start_state_win.h"
 #include "zarerodi/engine/animation.h"
-#include "zarerodi/engine/animation_thread_win.h"
-#include "zarerodi/engine/fps_thread_win.h"
 #include "zarerodi/engine/shell_physics.h"
+#include "zarerodi/resources/resource.h"
 
 HANDLE animationThread = nullptr;
 
 namespace {
-
-constexpr UINT kResetId = 1000;
-constexpr UINT kExitId = 1010;
-constexpr UINT kAirId = 1200;
-constexpr UINT kFarId = 1210;
-constexpr UINT kBlurId = 1220;
-constexpr UINT kDelayedId = 1300;
-constexpr UINT kViolentId = 1310;
-constexpr UINT kAboutId = 1400;
-constexpr int kMainMenuId = 600;
 
 // An idle-priority thread can take long to be scheduled on a busy machine; the wait raises
 // its priority first and still gives up after this long rather than hang the window.
@@ -39,18 +30,6 @@ HMENU mainMenu = nullptr;
 int windowWidth = 0;
 int windowHeight = 0;
 bool closing = false;
-
-struct SwitchEntry {
-  EngineSwitch which;
-  void (*toggle)();
-  std::atomic<int32_t> ZarerodisState::*field;
-};
-
-constexpr SwitchEntry SwitchTable[] = {
-    {EngineSwitch::Air, ToggleAir, &ZarerodisState::airOn},
-    {EngineSwitch::Blur, ToggleBlur, &ZarerodisState::blurOn},
-    {EngineSwitch::Far, ToggleFar, &ZarerodisState::farOn},
-};
 
 void StartAnimationThread() {
   animationThread = CreateThread(nullptr, 4096, AnimationThread, nullptr, 0, nullptr);
@@ -88,6 +67,15 @@ INT_PTR DialogResult(HWND window, LRESULT result) {
   return TRUE;
 }
 
+// Behind the frames the window is black, not the dialog's grey: so it is before the first
+// frame, where a frame does not reach, and when no frame can be had at all.
+LRESULT EraseBlack(HWND window, HDC dc) {
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  return 1;
+}
+
 void InitSaver(HWND window) {
   if (SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS))
     SetProcessShutdownParameters(0x3FF, SHUTDOWN_NORETRY);
@@ -110,7 +98,7 @@ void InitSaver(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, left, top, windowWidth, windowHeight,
                SWP_NOREDRAW | SWP_FRAMECHANGED);
   ApplySavedSettings();
-  zarerodisState.stopRequested.store(0, std::memory_order_relaxed);
+  ClearStopRequest();
   StartAnimationThread();
   SetThreadPriority(animationThread, THREAD_PRIORITY_IDLE);
   UpdateWindow(window);
@@ -141,9 +129,9 @@ void InitPreview(HWND window) {
 void InitPlay(HWND window) {
   targetWindow = window;
   SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
-  mainMenu = LoadMenuA(appInstance, MAKEINTRESOURCEA(kMainMenuId));
+  mainMenu = LoadMenuA(appInstance, MAKEINTRESOURCEA(IDM_MAIN));
   SetMenu(window, mainMenu);
-  for (UINT id : {kAirId, kBlurId, kDelayedId}) CheckMenuItem(mainMenu, id, MF_CHECKED);
+  for (UINT id : {IDM_AIR, IDM_BLUR, IDM_DELAYED}) CheckMenuItem(mainMenu, id, MF_CHECKED);
   CloseHandle(CreateThread(nullptr, 4096, FpsThread, nullptr, 0, nullptr));
   ShowWindow(window, SW_SHOWNORMAL);
   StartAnimationThread();
@@ -177,28 +165,22 @@ void ResetFromMenu() {
 
 void PlayCommand(HWND window, WPARAM command) {
   switch (command) {
-    case kExitId: SendMessageA(window, WM_CLOSE, 0, 0); break;
-    case kResetId: ResetFromMenu(); break;
-    case kAirId: ToggleMenuSwitch(EngineSwitch::Air, kAirId); break;
-    case kFarId: ToggleMenuSwitch(EngineSwitch::Far, kFarId); break;
-    case kBlurId: ToggleMenuSwitch(EngineSwitch::Blur, kBlurId); break;
-    case kDelayedId: ChooseInterval(kDelayedId, kViolentId, 500); break;
-    case kViolentId: ChooseInterval(kViolentId, kDelayedId, 100); break;
-    case kAboutId: ShowPlayAbout(window); break;
+    case IDM_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); break;
+    case IDM_RESET: ResetFromMenu(); break;
+    case IDM_AIR: ToggleMenuSwitch(Effect::Air, IDM_AIR); break;
+    case IDM_FAR: ToggleMenuSwitch(Effect::Far, IDM_FAR); break;
+    case IDM_BLUR: ToggleMenuSwitch(Effect::Blur, IDM_BLUR); break;
+    case IDM_DELAYED: ChooseInterval(IDM_DELAYED, IDM_VIOLENT, 500); break;
+    case IDM_VIOLENT: ChooseInterval(IDM_VIOLENT, IDM_DELAYED, 100); break;
+    case IDM_ABOUT: ShowPlayAbout(window); break;
   }
 }
 
 }  // namespace
 
-void ToggleMenuSwitch(EngineSwitch which, UINT menuId) {
-  for (const SwitchEntry& entry : SwitchTable) {
-    if (entry.which != which) continue;
-    entry.toggle();
-    if (startMode == Play) {
-      const bool on = (zarerodisState.*entry.field).load(std::memory_order_relaxed) == 1;
-      CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
-    }
-  }
+void ToggleMenuSwitch(Effect which, UINT menuId) {
+  const bool on = ToggleEffect(which);
+  if (startMode == Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void PauseAnimation() { pauseRequested.store(1, std::memory_order_relaxed); }
@@ -219,6 +201,7 @@ INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TIMER: SleepCountdownTick(window); return FALSE;
     case WM_POWERBROADCAST: return DialogResult(window, HandlePowerEvent(window, wParam));
     case WM_SIZE: ResizeFromSize(wParam, lParam); return FALSE;
+    case WM_ERASEBKGND: return DialogResult(window, EraseBlack(window, reinterpret_cast<HDC>(wParam)));
     case WM_GETDLGCODE: return WantAllKeys(window);
     case WM_MOUSEMOVE:
       if (PointerEndsSaver(pointerWatch, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
@@ -245,7 +228,7 @@ INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE: EndSaver(window); return FALSE;
     case WM_DESTROY:
     case WM_NCDESTROY:
-      if (zarerodisState.stopRequested.load(std::memory_order_relaxed) == 0) {
+      if (!StopRequested()) {
         StopAnimationThread();
         HDC dc = windowDC.exchange(nullptr, std::memory_order_relaxed);
         if (dc != nullptr) ReleaseDC(targetWindow, dc);
@@ -265,6 +248,7 @@ INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE: ResizeFromSize(wParam, lParam); break;
+    case WM_ERASEBKGND: return EraseBlack(window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
       // The frames paint the window; validate it, or WM_PAINT would come back at once forever.
       PAINTSTRUCT paint;
@@ -290,6 +274,7 @@ LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: InitPlay(window); break;
+    case WM_ERASEBKGND: return DialogResult(window, EraseBlack(window, reinterpret_cast<HDC>(wParam)));
     case WM_GETDLGCODE: return WantAllKeys(window);
     case WM_MOUSEMOVE:
       // The frame's first 64 columns are hidden: the light goes where the pointer is.
@@ -297,8 +282,8 @@ INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_SIZE: ResizeFromSize(wParam, lParam); break;
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE) ToggleMenuSwitch(EngineSwitch::Air, kAirId);
-      if (wParam == VK_RETURN) ToggleMenuSwitch(EngineSwitch::Blur, kBlurId);
+      if (wParam == VK_SPACE) ToggleMenuSwitch(Effect::Air, IDM_AIR);
+      if (wParam == VK_RETURN) ToggleMenuSwitch(Effect::Blur, IDM_BLUR);
       break;
     case WM_RBUTTONDOWN: ShowPlayAbout(window); break;
     case WM_LBUTTONDOWN:

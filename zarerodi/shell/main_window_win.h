@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-enum class EngineSwitch { Air, Blur, Far };
+#include "zarerodi/engine/animation.h"
 
 // Builds the window for startMode and runs it until it ends.
 void RunMainWindow();
@@ -16,7 +16,7 @@ INT_PTR CALLBACK PlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // Ends the saver: the animation thread is stopped before the dialog ends.
 void EndSaver(HWND window);
 // Flips an engine switch; in the playing window the menu item's check follows.
-void ToggleMenuSwitch(EngineSwitch which, UINT menuId);
+void ToggleMenuSwitch(Effect which, UINT menuId);
 // Stops the animation between two frames while the computer sleeps; ending resumes it.
 void PauseAnimation();
 

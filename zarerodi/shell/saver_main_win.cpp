@@ -4,7 +4,9 @@
 #include "language.h"
 #include "main_window_win.h"
 #include "start_state_win.h"
-#include "zarerodi/engine/zarerodis_state.h"
+#include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/shell_physics.h"
+#include "zarerodi/resources/resource.h"
 
 HINSTANCE appInstance = nullptr;
 HICON appIcon = nullptr;
@@ -40,13 +42,22 @@ constexpr char kUsageText[] =
 
 uint32_t SystemTick() { return GetTickCount(); }
 
-void MixTickIntoRandom() {
-  zarerodisState.randomState.fetch_add(GetTickCount(), std::memory_order_relaxed);
-}
+void MixTickIntoRandom() { MixIntoRandom(GetTickCount()); }
 
 HWND ArgumentWindow() {
   GetCommandArgument(2, argumentBuffer);
   return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseDecimal(argumentBuffer)));
+}
+
+// The preview's host: a window named by its number, and not the desktop itself, which a
+// preview child would cover with no way to end it. Null when there is no such host.
+HWND PreviewHost() {
+  GetCommandArgument(2, argumentBuffer);
+  uint32_t number = 0;
+  if (!ReadWindowNumber(argumentBuffer, &number)) return nullptr;
+  HWND host = reinterpret_cast<HWND>(static_cast<UINT_PTR>(number));
+  if (!IsWindow(host) || host == GetDesktopWindow()) return nullptr;
+  return host;
 }
 
 }  // namespace
@@ -62,7 +73,7 @@ int AskStartQuestion(bool spanish) {
 
 int SaverMain() {
   appInstance = GetModuleHandleA(nullptr);
-  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(100));
+  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(IDI_SAVER));
   ResetZarerodisState();
   SetTickSource(SystemTick);
   const auto layout = reinterpret_cast<UINT_PTR>(GetKeyboardLayout(0));
@@ -82,10 +93,12 @@ int SaverMain() {
       break;
     case StartOption::Usage: startMode = Usage; break;
     case StartOption::Preview:
-      hostWindow = ArgumentWindow();
+      hostWindow = PreviewHost();
       MixTickIntoRandom();
-      if (!IsWindow(hostWindow))
-        return MessageBoxA(nullptr, "Invalida Parent Window Handle", "NO Preview", MB_OK);
+      if (hostWindow == nullptr) {
+        MessageBoxA(nullptr, "Invalida Parent Window Handle", "NO Preview", MB_OK);
+        return 1;  // whatever closed the box
+      }
       startMode = Preview;
       break;
     case StartOption::Saver:

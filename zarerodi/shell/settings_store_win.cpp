@@ -18,13 +18,15 @@ int LoadSettings() {
   DWORD disposition;
   if (!OpenSettingsKey(key, disposition)) return -1;
   if (disposition != REG_CREATED_NEW_KEY) {
-    for (const SettingValue& value : SettingValueTable) {
-      unsigned char data[4] = {};
-      DWORD size = sizeof data;
-      const LONG result = RegQueryValueExA(key, value.name, nullptr, nullptr, data, &size);
-      saverSettings.*value.field =
-          SettingFromData(result == ERROR_SUCCESS, data, size, kDefaultSettings.*value.field);
+    StoredValue values[kSettingValueCount] = {};
+    for (size_t i = 0; i < kSettingValueCount; ++i) {
+      DWORD size = sizeof values[i].data;
+      const LONG result =
+          RegQueryValueExA(key, SettingValueTable[i].name, nullptr, nullptr, values[i].data, &size);
+      values[i].queryOk = result == ERROR_SUCCESS;
+      values[i].size = size;
     }
+    ReadStoredValues(values, saverSettings);
   }
   RegCloseKey(key);
   // Values written by other means are brought into the ranges the dialog accepts.

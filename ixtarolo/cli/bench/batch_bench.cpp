@@ -53,13 +53,13 @@ struct Source {
   size_t position;
 };
 
-size_t ReadMemory(void* context, char* buffer, size_t size) {
+ReadResult ReadMemory(void* context, char* buffer, size_t size) {
   Source& source = *static_cast<Source*>(context);
   size_t n = source.bytes->size() - source.position;
   if (n > size) n = size;
   std::memcpy(buffer, source.bytes->data() + source.position, n);
   source.position += n;
-  return n;
+  return {n, 0};
 }
 
 void BM_BatchFile(benchmark::State& state) {

@@ -18,14 +18,14 @@ struct Bytes {
   size_t chunk;  // bytes handed out per read, to cross buffer ends at odd places
 };
 
-size_t ReadBytes(void* context, char* buffer, size_t size) {
+ReadResult ReadBytes(void* context, char* buffer, size_t size) {
   Bytes& bytes = *static_cast<Bytes*>(context);
   size_t n = bytes.size - bytes.position;
   if (n > size) n = size;
   if (n > bytes.chunk) n = bytes.chunk;
   std::memcpy(buffer, bytes.data + bytes.position, n);
   bytes.position += n;
-  return n;
+  return {n, 0};
 }
 
 }  // namespace

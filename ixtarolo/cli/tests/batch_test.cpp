@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "ixtarolo/cli/input_file.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 
@@ -14,13 +18,13 @@ struct Source {
   size_t position;
 };
 
-size_t ReadAll(void* context, char* buffer, size_t size) {
+ReadResult ReadAll(void* context, char* buffer, size_t size) {
   Source& source = *static_cast<Source*>(context);
   size_t n = source.bytes.size() - source.position;
   if (n > size) n = size;
   std::memcpy(buffer, source.bytes.data() + source.position, n);
   source.position += n;
-  return n;
+  return {n, 0};
 }
 
 std::string ReadBack(std::FILE* file) {
@@ -49,6 +53,21 @@ class BatchTest : public testing::Test {
     Source source{bytes, 0};
     CsvInput input = MakeCsvInput(ReadAll, &source);
     const int status = RunBatch(input, encoding, out_, err_);
+    output = ReadBack(out_);
+    messages = ReadBack(err_);
+    return status;
+  }
+  int RunWith(std::string_view bytes, const BatchOptions& options) {
+    Source source{bytes, 0};
+    CsvInput input = MakeCsvInput(ReadAll, &source);
+    return RunOn(input, options);
+  }
+  int RunOn(CsvInput& input, const BatchOptions& options) {
+    std::fclose(out_);
+    std::fclose(err_);
+    out_ = std::tmpfile();
+    err_ = std::tmpfile();
+    const int status = RunBatch(input, TextEncoding::Utf8, out_, err_, options);
     output = ReadBack(out_);
     messages = ReadBack(err_);
     return status;
@@ -187,6 +206,226 @@ TEST(BatchOutputTest, UnwritableOutputIsNoSuccess) {
   std::fclose(readOnly);
   std::fclose(err);
   std::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+struct FileCase {
+  std::string_view name;
+  std::string_view input;
+  char delimiter;  // as --delimiter gives it, or '\0'
+  std::string_view expected;
+};
+
+// Expected values: the engine's worked keys (Acme, founded 1999-12-31; Productos de la
+// Costa, whose punctuation the key ignores), with each file written back in its own form.
+constexpr FileCase kFileCases[] = {
+    {"MarkBeforeQuotedHeader",
+     "\xEF\xBB\xBF\"kind\",\"paternal\",\"maternal\",\"given\",\"company\",\"date\",\"sex\",\"state\"\r\n"
+     "company,,,,Acme,1999-12-31,,\r\n",
+     '\0',
+     "\xEF\xBB\xBF" "kind,paternal,maternal,given,company,date,sex,state,rfc,curp,error\r\n"
+     "company,,,,Acme,1999-12-31,,,-ACM991231AYA,,\r\n"},
+    {"Semicolons",
+     "kind;paternal;maternal;given;company;date;sex;state\r\n"
+     "company;;;;Productos de la Costa, S.A. de C.V.;1995-03-01;;\r\n"
+     "robot;;;;;;;\r\n",
+     '\0',
+     "kind;paternal;maternal;given;company;date;sex;state;rfc;curp;error\r\n"
+     "company;;;;Productos de la Costa, S.A. de C.V.;1995-03-01;;;-PCO950301KU1;;\r\n"
+     "robot;;;;;;;;;;row 3, column kind: must be person or company\r\n"},
+    {"MarkAndSemicolonsAndQuotes",
+     "\xEF\xBB\xBF\"kind\";\"company\";\"date\";\"paternal\";\"maternal\";\"given\";\"sex\";\"state\"\n"
+     "company;\"Productos de la Costa; S.A. de C.V.\";1995-03-01;;;;;\n",
+     '\0',
+     "\xEF\xBB\xBF" "kind;company;date;paternal;maternal;given;sex;state;rfc;curp;error\r\n"
+     "company;\"Productos de la Costa; S.A. de C.V.\";1995-03-01;;;;;;-PCO950301KU1;;\r\n"},
+    {"Tabs",
+     "kind\tpaternal\tmaternal\tgiven\tcompany\tdate\tsex\tstate\n"
+     "company\t\t\t\tAcme\t1999-12-31\t\t\n",
+     '\0',
+     "kind\tpaternal\tmaternal\tgiven\tcompany\tdate\tsex\tstate\trfc\tcurp\terror\r\n"
+     "company\t\t\t\tAcme\t1999-12-31\t\t\t-ACM991231AYA\t\t\r\n"},
+    // The header holds more commas than semicolons, so that only --delimiter gives ';'.
+    {"DelimiterGivenOverridesTheHeader",
+     "kind;company;date;paternal;maternal;given;sex;state;a,b,c,d,e,f,g,h,i,j\n"
+     "company;Acme;1999-12-31;;;;;;x\n",
+     ';',
+     "kind;company;date;paternal;maternal;given;sex;state;a,b,c,d,e,f,g,h,i,j;rfc;curp;error\r\n"
+     "company;Acme;1999-12-31;;;;;;x;-ACM991231AYA;;\r\n"},
+};
+
+class BatchFileTest : public BatchTest, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(BatchFileTest, ReadAndWrittenInTheirOwnForm) {
+  const FileCase& c = GetParam();
+  BatchOptions options;
+  options.delimiter = c.delimiter;
+  const int status = RunWith(c.input, options);
+  EXPECT_EQ(output, c.expected);
+  EXPECT_EQ(status, c.expected.find("row ") == std::string::npos ? kExitAllComputed
+                                                                 : kExitSomeRowsFailed);
+  EXPECT_EQ(messages, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheets, BatchFileTest, testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST_F(BatchTest, RowPastTheBoundsIsNamedAndTheBatchGoesOn) {
+  const std::string input = std::string(kHeader) + "\n" + std::string(20000000, ',') +
+                            "\ncompany,,,,Acme,1999-12-31,,\n";
+  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_EQ(output, std::string(kHeader) +
+                        ",rfc,curp,error\r\n"
+                        ",,,,,,,,,,row 2: the row has more than 16384 fields; it was not read\r\n"
+                        "company,,,,Acme,1999-12-31,,,-ACM991231AYA,,\r\n");
+}
+
+TEST_F(BatchTest, FieldPastTheBoundsIsNamed) {
+  const std::string input = std::string(kHeader) + "\ncompany,,,," +
+                            std::string(kMaxCsvFieldBytes + 1, 'A') + ",1999-12-31,,\n";
+  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_NE(output.find("row 2: the row has a field longer than 1048576 bytes; it was not read"),
+            std::string::npos)
+      << output.substr(0, 300);
+}
+
+TEST_F(BatchTest, HeaderPastTheBoundsIsRefused) {
+  EXPECT_EQ(Run(std::string(kHeader) + std::string(kMaxCsvFields, ',') + "\nperson\n"),
+            kExitSomeRowsFailed);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(messages.find("row 1 (the header) has more than 16384 fields"), std::string::npos)
+      << messages;
+}
+
+// Reads through ReadAvailable from a file, with the system's read replaced by one that
+// fails as the case says.
+struct ReadFault {
+  int error;     // errno of the failing read
+  int failures;  // how many reads in a row fail
+  int before;    // good reads before the first failure
+};
+
+ReadFault currentFault;
+int readsMade = 0;
+
+long FaultyRead(int descriptor, char* buffer, size_t size) {
+  const int read = readsMade++;
+  if (read >= currentFault.before && read < currentFault.before + currentFault.failures) {
+    errno = currentFault.error;
+    return -1;
+  }
+  // Small reads, so that the failure falls inside the rows.
+  return SystemRead(descriptor, buffer, size < 64 ? size : 64);
+}
+
+ReadResult ReadFaultyFile(void* context, char* buffer, size_t size) {
+  return ReadAvailable(static_cast<std::FILE*>(context), buffer, size, FaultyRead);
+}
+
+struct ReadFaultCase {
+  std::string_view name;
+  ReadFault fault;
+  int status;
+  int rowsOut;
+  std::string_view message;  // a part of it; empty for none
+};
+
+constexpr int kFaultRows = 20;
+
+// Expected values: an interrupted read or one that would block is made again and loses
+// nothing; any other failure stops the batch after the last whole row, with its reason.
+// Each row is 41 bytes, the header 52, and every read gives at most 64.
+const ReadFaultCase kReadFaultCases[] = {
+    {"Interrupted", {EINTR, 3, 2}, kExitAllComputed, kFaultRows, ""},
+    {"WouldBlock", {EAGAIN, 5, 1}, kExitAllComputed, kFaultRows, ""},
+    {"InputOutputErrorOnTheSecondRead", {EIO, 1, 1}, kExitSomeRowsFailed, 0,
+     "reading people.csv failed after row 1: "},
+    {"InputOutputErrorLater", {EIO, 1, 5}, kExitSomeRowsFailed, 6,
+     "reading people.csv failed after row 7: "},
+    {"FirstReadFails", {EBADF, 1, 0}, kExitSomeRowsFailed, -1, "cannot read people.csv: "},
+};
+
+class BatchReadFaultTest : public BatchTest, public testing::WithParamInterface<ReadFaultCase> {};
+
+TEST_P(BatchReadFaultTest, RowsAndMessage) {
+  const ReadFaultCase& c = GetParam();
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string text = std::string(kHeader) + "\n";
+  for (int i = 0; i < kFaultRows; ++i) text += "person,Perez,Lopez,Juan,,1985-07-14,H,JC\n";
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  currentFault = c.fault;
+  readsMade = 0;
+  CsvInput input = MakeCsvInput(ReadFaultyFile, file);
+  BatchOptions options;
+  options.inputName = "people.csv";
+  EXPECT_EQ(RunOn(input, options), c.status) << messages;
+  std::fclose(file);
+  size_t rows = 0;
+  for (char ch : output) rows += ch == '\n';
+  EXPECT_EQ(static_cast<int>(rows) - 1, c.rowsOut) << output;
+  if (c.message.empty()) {
+    EXPECT_EQ(messages, "");
+  } else {
+    EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    EXPECT_NE(messages.find(std::strerror(c.fault.error)), std::string::npos) << messages;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BatchReadFaultTest, testing::ValuesIn(kReadFaultCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+uint64_t fakeNow = 0;
+uint64_t FakeClock() { return fakeNow += 100; }
+
+// Hands out small reads and moves the progress line on before each, as the command does.
+struct ProgressSource {
+  Source source;
+  ProgressMeter* meter;
+};
+
+ReadResult ReadWithProgress(void* context, char* buffer, size_t size) {
+  ProgressSource& progress = *static_cast<ProgressSource*>(context);
+  UpdateProgress(*progress.meter);
+  const ReadResult result = ReadAll(&progress.source, buffer, size < 512 ? size : 512);
+  progress.meter->bytesRead += static_cast<int64_t>(result.count);
+  return result;
+}
+
+TEST_F(BatchTest, ProgressIsOneLineErasedAtTheEndAndChangesNoByteOfTheOutput) {
+  std::string input = std::string(kHeader) + "\n";
+  for (int i = 0; i < 3000; ++i) input += "person,Perez,Lopez,Juan,,1985-07-14,H,JC\n";
+  ASSERT_EQ(Run(input), kExitAllComputed);
+  const std::string plain = output;
+  ASSERT_EQ(messages, "");
+
+  std::FILE* progressErr = std::tmpfile();
+  ASSERT_NE(progressErr, nullptr);
+  ProgressMeter meter = MakeProgressMeter(progressErr, static_cast<int64_t>(input.size()),
+                                          FakeClock);
+  ProgressSource source{{input, 0}, &meter};
+  CsvInput csv = MakeCsvInput(ReadWithProgress, &source);
+  BatchOptions options;
+  options.progress = &meter;
+  EXPECT_EQ(RunOn(csv, options), kExitAllComputed);
+  EXPECT_EQ(output, plain);
+  EXPECT_EQ(messages, "");  // the batch's own error stream is untouched
+
+  const std::string shown = ReadBack(progressErr);
+  std::fclose(progressErr);
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+  EXPECT_NE(shown.find("ixtarolo-cli batch: "), std::string::npos);
+  EXPECT_NE(shown.find(" rows, "), std::string::npos);
+  EXPECT_NE(shown.find("%"), std::string::npos);
+  // Erased: the last drawing is blanks between two carriage returns.
+  const size_t lastDrawing = shown.rfind('\r', shown.size() - 2);
+  ASSERT_NE(lastDrawing, std::string::npos);
+  EXPECT_EQ(shown.back(), '\r');
+  EXPECT_EQ(shown.find_first_not_of(' ', lastDrawing + 1), shown.size() - 1);
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ struct Source {
   size_t chunk;
 };
 
-size_t ReadChunk(void* context, char* buffer, size_t size) {
+ReadResult ReadChunk(void* context, char* buffer, size_t size) {
   Source& source = *static_cast<Source*>(context);
   size_t n = source.bytes.size() - source.position;
   if (n > size) n = size;
   if (n > source.chunk) n = source.chunk;
   std::memcpy(buffer, source.bytes.data() + source.position, n);
   source.position += n;
-  return n;
+  return {n, 0};
 }
 
 // Each record as its fields joined by '|', in brackets, with a mark for its flags:
@@ -120,6 +120,273 @@ TEST_P(CsvWriteTest, Quotes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CsvWriteTest, testing::ValuesIn(kWriteCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Each record as Describe shows it, read with the given delimiter.
+std::string DescribeWith(char delimiter, std::string_view bytes, size_t chunk) {
+  Source source{bytes, 0, chunk};
+  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  input.delimiter = delimiter;
+  CsvRecord record;
+  std::string out;
+  while (ReadCsvRecord(input, record)) {
+    out += '[';
+    for (size_t i = 0; i < record.fieldCount; ++i) {
+      if (i > 0) out += '|';
+      out += record.fields[i];
+    }
+    out += ']';
+  }
+  return out;
+}
+
+struct DelimiterCase {
+  std::string_view name;
+  char delimiter;
+  std::string_view input;
+  std::string_view expected;
+};
+
+// Expected values: RFC 4180 with the semicolon or the tab in the comma's place, as
+// spreadsheets in Spanish-language locales write it; the comma is then plain data.
+constexpr DelimiterCase kDelimiterCases[] = {
+    {"SemicolonRecords", ';', "a;b\r\nc;d\r\n", "[a|b][c|d]"},
+    {"SemicolonQuoted", ';', "\"x;y\";z\n", "[x;y|z]"},
+    {"CommaIsDataBetweenSemicolons", ';', "a,b;c\n", "[a,b|c]"},
+    {"TabRecords", '\t', "a\tb\nc\t\"d\te\"\n", "[a|b][c|d\te]"},
+    {"SemicolonIsDataBetweenCommas", ',', "a;b,c\n", "[a;b|c]"},
+};
+
+class CsvDelimiterTest : public testing::TestWithParam<std::tuple<DelimiterCase, size_t>> {};
+
+TEST_P(CsvDelimiterTest, Records) {
+  const DelimiterCase& c = std::get<0>(GetParam());
+  EXPECT_EQ(DescribeWith(c.delimiter, c.input, std::get<1>(GetParam())), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CsvDelimiterTest,
+                         testing::Combine(testing::ValuesIn(kDelimiterCases), testing::Values(1, 65536)),
+                         [](const auto& info) {
+                           return CaseName(std::get<0>(info.param).name) + "_chunk" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+struct DetectCase {
+  std::string_view name;
+  std::string input;
+  char expected;
+};
+
+const std::string kLongName(70000, 'x');
+
+// Expected values: the delimiter a person reading the header would see.
+const DetectCase kDetectCases[] = {
+    {"Comma", "kind,paternal,maternal\r\nperson;a;b\r\n", ','},
+    {"Semicolon", "kind;paternal;maternal\nperson,a,b\n", ';'},
+    {"Tab", "kind\tpaternal\tmaternal\n", '\t'},
+    {"QuotedNamesHideTheirDelimiters", "\"a;b;c\",\"d;e\";f;g\n", ';'},
+    {"QuotedLineBreakIsNotTheLineEnd", "\"a\nb\";c;d\n,,,,,\n", ';'},
+    {"TieIsAComma", "a,b;c\n", ','},
+    {"NoneIsAComma", "kind\n", ','},
+    {"Empty", "", ','},
+    {"NoLineEnd", "a;b;c", ';'},
+    {"LongerThanTheBuffer", "a;b;" + kLongName + ",", ';'},
+};
+
+class DetectDelimiterTest : public testing::TestWithParam<std::tuple<DetectCase, size_t>> {};
+
+TEST_P(DetectDelimiterTest, FromTheFirstLineWithoutConsumingIt) {
+  const DetectCase& c = std::get<0>(GetParam());
+  Source source{c.input, 0, std::get<1>(GetParam())};
+  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  input.delimiter = DetectCsvDelimiter(input);
+  EXPECT_EQ(input.delimiter, c.expected);
+  // Every byte is still there: the records are those of the same input read afresh.
+  std::string records;
+  CsvRecord record;
+  while (ReadCsvRecord(input, record)) {
+    records += '[';
+    for (size_t i = 0; i < record.fieldCount; ++i) {
+      if (i > 0) records += '|';
+      records += record.fields[i];
+    }
+    records += ']';
+  }
+  EXPECT_EQ(records, DescribeWith(c.expected, c.input, 65536));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, DetectDelimiterTest,
+                         testing::Combine(testing::ValuesIn(kDetectCases), testing::Values(1, 7, 65536)),
+                         [](const auto& info) {
+                           return CaseName(std::get<0>(info.param).name) + "_chunk" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+struct MarkCase {
+  std::string_view name;
+  std::string_view input;
+  bool mark;
+  std::string_view expected;
+};
+
+// Expected values: spreadsheets write the UTF-8 mark before quoted and unquoted headers alike;
+// bytes that only begin like the mark are data.
+constexpr MarkCase kMarkCases[] = {
+    {"BeforeQuotedField", "\xEF\xBB\xBF\"kind\",b\n", true, "[kind|b]"},
+    {"BeforeUnquotedField", "\xEF\xBB\xBFkind,b\n", true, "[kind|b]"},
+    {"Alone", "\xEF\xBB\xBF", true, ""},
+    {"HalfAMark", "\xEF\xBBx\n", false, "[\xEF\xBBx]"},
+    {"NoMark", "kind\n", false, "[kind]"},
+    {"Empty", "", false, ""},
+};
+
+class ByteOrderMarkTest : public testing::TestWithParam<std::tuple<MarkCase, size_t>> {};
+
+TEST_P(ByteOrderMarkTest, SkippedAtTheStart) {
+  const MarkCase& c = std::get<0>(GetParam());
+  Source source{c.input, 0, std::get<1>(GetParam())};
+  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  EXPECT_EQ(SkipByteOrderMark(input), c.mark);
+  std::string out;
+  CsvRecord record;
+  while (ReadCsvRecord(input, record)) {
+    out += '[';
+    for (size_t i = 0; i < record.fieldCount; ++i) {
+      if (i > 0) out += '|';
+      out += record.fields[i];
+    }
+    out += ']';
+    EXPECT_EQ(record.strayQuoteField, -1);
+  }
+  EXPECT_EQ(out, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ByteOrderMarkTest,
+                         testing::Combine(testing::ValuesIn(kMarkCases), testing::Values(1, 65536)),
+                         [](const auto& info) {
+                           return CaseName(std::get<0>(info.param).name) + "_chunk" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+struct LimitCase {
+  std::string_view name;
+  std::string record;  // followed by a good record, "next,row\n"
+  CsvLimit limit;
+};
+
+std::string Repeated(std::string_view text, size_t count) {
+  std::string out;
+  out.reserve(text.size() * count);
+  for (size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// Expected values: the bounds in csv.h, met exactly and passed by one.
+const LimitCase kLimitCases[] = {
+    {"FieldsAtTheBound", std::string(kMaxCsvFields - 1, ',') + "\n", CsvLimit::None},
+    {"OneFieldTooMany", std::string(kMaxCsvFields, ',') + "\n", CsvLimit::Fields},
+    {"FieldAtTheBound", std::string(kMaxCsvFieldBytes, 'x') + "\n", CsvLimit::None},
+    {"FieldOneByteTooLong", std::string(kMaxCsvFieldBytes + 1, 'x') + "\n", CsvLimit::FieldBytes},
+    {"QuotedFieldTooLongWithLineBreaks",
+     "\"" + Repeated("ab\r\n,\"\"", kMaxCsvFieldBytes / 5) + "\",b\n", CsvLimit::FieldBytes},
+    {"RecordAtTheBound", Repeated(std::string(kMaxCsvFieldBytes, 'x') + ",", 3) +
+                             std::string(kMaxCsvRecordBytes - 3 * kMaxCsvFieldBytes, 'x') + "\n",
+     CsvLimit::None},
+    {"RecordOneByteTooLong", Repeated(std::string(kMaxCsvFieldBytes, 'x') + ",", 4) + "x\n",
+     CsvLimit::RecordBytes},
+    {"LineOfCommasLongerThanTheRecord", std::string(3 * kMaxCsvRecordBytes, ',') + "\n",
+     CsvLimit::Fields},
+};
+
+class CsvLimitTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(CsvLimitTest, RecordPastABoundKeepsNothingAndTheNextIsRead) {
+  const LimitCase& c = GetParam();
+  const std::string text = c.record + "next,row\n";
+  Source source{text, 0, 65536};
+  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  CsvRecord record;
+  ASSERT_TRUE(ReadCsvRecord(input, record));
+  EXPECT_EQ(record.overLimit, c.limit);
+  if (c.limit == CsvLimit::None) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < record.fieldCount; ++i) bytes += record.fields[i].size();
+    EXPECT_EQ(bytes + record.fieldCount - 1, c.record.size() - 1);  // all but the delimiters
+  } else {
+    EXPECT_EQ(record.fieldCount, 0u);
+    EXPECT_LE(record.text.capacity(), 2 * kMaxCsvRecordBytes);
+  }
+  ASSERT_TRUE(ReadCsvRecord(input, record));
+  EXPECT_EQ(record.overLimit, CsvLimit::None);
+  ASSERT_EQ(record.fieldCount, 2u);
+  EXPECT_EQ(record.fields[0], "next");
+  EXPECT_FALSE(ReadCsvRecord(input, record));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, CsvLimitTest, testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+// Hands out its bytes, then fails every read with the error.
+struct FailingSource {
+  std::string_view bytes;
+  size_t position;
+  int error;
+};
+
+ReadResult ReadThenFail(void* context, char* buffer, size_t size) {
+  FailingSource& source = *static_cast<FailingSource*>(context);
+  if (source.position == source.bytes.size()) return {0, source.error};
+  size_t n = source.bytes.size() - source.position;
+  if (n > size) n = size;
+  std::memcpy(buffer, source.bytes.data() + source.position, n);
+  source.position += n;
+  return {n, 0};
+}
+
+TEST(CsvReadErrorTest, RecordCutByAFailedReadIsFlaggedAndTheInputEnds) {
+  FailingSource source{"a,b\r\nc,d", 0, 5};
+  CsvInput input = MakeCsvInput(ReadThenFail, &source);
+  CsvRecord record;
+  ASSERT_TRUE(ReadCsvRecord(input, record));
+  EXPECT_EQ(input.readError, 0);  // the first record ended before the failed read
+  EXPECT_EQ(record.fields[1], "b");
+  ASSERT_TRUE(ReadCsvRecord(input, record));
+  EXPECT_EQ(input.readError, 5);  // cut short: the rest of "c,d" may be missing
+  EXPECT_FALSE(ReadCsvRecord(input, record));
+}
+
+TEST(CsvReadErrorTest, FailureBetweenRecords) {
+  FailingSource source{"a,b\n", 0, 5};
+  CsvInput input = MakeCsvInput(ReadThenFail, &source);
+  CsvRecord record;
+  ASSERT_TRUE(ReadCsvRecord(input, record));
+  EXPECT_EQ(input.readError, 0);
+  EXPECT_FALSE(ReadCsvRecord(input, record));
+  EXPECT_EQ(input.readError, 5);
+}
+
+// Expected values: RFC 4180 quoting with the semicolon as the delimiter.
+constexpr Case kSemicolonWriteCases[] = {
+    {"CommaBare", "a,b", "a,b"},
+    {"Semicolon", "a;b", "\"a;b\""},
+    {"Quote", "say \"x\"", "\"say \"\"x\"\"\""},
+};
+
+class CsvSemicolonWriteTest : public testing::TestWithParam<Case> {};
+
+TEST_P(CsvSemicolonWriteTest, Quotes) {
+  const Case& c = GetParam();
+  std::string line;
+  AppendCsvField(line, c.input, ';');
+  EXPECT_EQ(line, c.expected);
+  EXPECT_EQ(DescribeWith(';', line + "\n", 65536), "[" + std::string(c.input) + "]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CsvSemicolonWriteTest, testing::ValuesIn(kSemicolonWriteCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace

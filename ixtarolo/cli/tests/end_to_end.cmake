@@ -10,18 +10,24 @@ set(WORK ${WORK}/${started}-${salt})
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
 
-# run(NAME name EXIT code [STDIN file] [OUT file] [OUT_HAS text...] [ERR_HAS text...] ARGS ...)
+# run(NAME name EXIT code [STDIN file] [OUT file] [OUT_HAS text...] [ERR_HAS text...]
+#     [FULL_DISK] ARGS ...); FULL_DISK sends the output to /dev/full, which refuses every write.
 function(run)
-  cmake_parse_arguments(RUN "" "NAME;EXIT;STDIN;OUT" "OUT_HAS;ERR_HAS;ARGS" ${ARGN})
+  cmake_parse_arguments(RUN "FULL_DISK" "NAME;EXIT;STDIN;OUT" "OUT_HAS;ERR_HAS;ARGS" ${ARGN})
   set(input_option "")
   if(RUN_STDIN)
     set(input_option INPUT_FILE ${FIXTURES}/${RUN_STDIN})
+  endif()
+  set(output_file ${WORK}/${RUN_NAME}.out)
+  if(RUN_FULL_DISK)
+    set(output_file /dev/full)
+    file(WRITE ${WORK}/${RUN_NAME}.out "")
   endif()
   # Files are named relative to the fixtures folder: Wine reads absolute Unix paths wrongly.
   execute_process(COMMAND ${EMULATOR} ${CLI} ${RUN_ARGS}
                   WORKING_DIRECTORY ${FIXTURES}
                   ${input_option}
-                  OUTPUT_FILE ${WORK}/${RUN_NAME}.out
+                  OUTPUT_FILE ${output_file}
                   ERROR_FILE ${WORK}/${RUN_NAME}.err
                   RESULT_VARIABLE code)
   file(READ ${WORK}/${RUN_NAME}.out out)
@@ -111,6 +117,46 @@ run(NAME no_command EXIT 64 ERR_HAS "no command given" ARGS)
 run(NAME unknown_command EXIT 64 ERR_HAS "unknown command" ARGS persona)
 run(NAME missing_option EXIT 64 ERR_HAS "--state is missing"
     ARGS person --given G --birth 1985-07-14 --sex H)
+
+# Spreadsheet exports: a UTF-8 mark before a quoted header, semicolons between the fields.
+run(NAME batch_semicolon_marked EXIT 2 OUT people-semicolon.expected.csv
+    ARGS batch people-semicolon.csv)
+run(NAME batch_semicolon_stdin EXIT 2 STDIN people-semicolon.csv OUT people-semicolon.expected.csv
+    ARGS batch - --no-progress)
+run(NAME batch_directory EXIT 64 ERR_HAS "cannot open .: Is a directory" ARGS batch .)
+run(NAME validate_issued EXIT 0
+    OUT_HAS "DIÑ010101AB2: valid RFC of a legal entity" "AB&010101AB2: valid RFC of a legal entity"
+    ARGS validate DIÑ010101AB2 AB&010101AB2)
+
+# The README's examples of rules that differ from other calculators, as explain gives them.
+run(NAME readme_ma EXIT 0 OUT_HAS "RFC HELM8005177Q6"
+    ARGS explain --paternal "Hernández" --maternal "López" --given "Ma. Luisa" --birth 1980-05-17
+         --sex M --state DF)
+run(NAME readme_maria EXIT 0 OUT_HAS "RFC HELL800517RT2"
+    ARGS explain --paternal "Hernández" --maternal "López" --given "María Luisa"
+         --birth 1980-05-17 --sex M --state DF)
+run(NAME readme_two_letters EXIT 0 OUT_HAS "RFC NGWL7711214H9"
+    ARGS explain --paternal Ng --maternal Wong --given Luisa --birth 1977-11-21 --sex M --state TC)
+run(NAME readme_one_letter EXIT 0 OUT_HAS "RFC OXRA700109SM9"
+    ARGS explain --paternal O --maternal Ruiz --given Ana --birth 1970-01-09 --sex M --state NE)
+run(NAME readme_enye EXIT 0 OUT_HAS "RFC UERA700109G79" "CURP UERA700109MNEXZN02"
+    ARGS explain --paternal "Ñúñez" --maternal Ruiz --given Ana --birth 1970-01-09 --sex M
+         --state NE)
+run(NAME readme_company_words EXIT 0 OUT_HAS "RFC -CMP030610RW0"
+    ARGS explain --name "Compañía Minera para el Desarrollo, S.A. de C.V." --founded 2003-06-10)
+
+# Every command on a full disk: a message and a failure, never a silent success.
+set(full_disk_message "the output could not be written")
+run(NAME validate_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
+    ARGS validate PELJ8507142A5)
+run(NAME person_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
+    ARGS person --paternal "Pérez" --given Juan --birth 1985-07-14 --sex H --state JC)
+run(NAME company_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
+    ARGS company --name Acme --founded 1999-12-31)
+run(NAME explain_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
+    ARGS explain --name Acme --founded 1999-12-31)
+run(NAME help_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message} ARGS --help)
+run(NAME batch_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message} ARGS batch people.csv)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} end-to-end checks failed; their output is in ${WORK}")

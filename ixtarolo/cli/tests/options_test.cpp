@@ -47,6 +47,14 @@ const Case kCases[] = {
     {"BatchBadEncoding", {"batch", "--encoding", "latin9"}, false, Command::Batch,
      "--encoding is utf-8 or cp1252"},
     {"BatchTwoFiles", {"batch", "a.csv", "b.csv"}, false, Command::Batch, "one too many"},
+    {"BatchDelimiterSemicolon", {"batch", "--delimiter", ";"}, true, Command::Batch, ""},
+    {"BatchDelimiterPipe", {"batch", "--delimiter=|"}, false, Command::Batch,
+     "--delimiter is , or ; or tab"},
+    {"BatchDelimiterMissing", {"batch", "--delimiter"}, false, Command::Batch,
+     "--delimiter needs a value"},
+    {"BatchProgress", {"batch", "--progress", "people.csv"}, true, Command::Batch, ""},
+    {"BatchProgressTakesNoValue", {"batch", "--progress=yes"}, false, Command::Batch,
+     "unknown option --progress"},
     {"ValidateKeys", {"validate", "PELJ8507142A5", "X"}, true, Command::Validate, ""},
     {"ValidateNothing", {"validate"}, false, Command::Validate, "at least one key"},
     {"HelpAnywhere", {"person", "--help"}, true, Command::Help, ""},
@@ -95,5 +103,43 @@ TEST(ParseCliOptionsTest, BatchFileAndEncoding) {
   EXPECT_EQ(options.file, "people.csv");
   EXPECT_EQ(options.encoding, TextEncoding::Cp1252);
 }
+
+}  // namespace
+
+namespace {
+
+struct BatchOptionCase {
+  std::string_view name;
+  std::initializer_list<const char*> args;
+  char delimiter;
+  ProgressMode progress;
+};
+
+// Expected values: the header decides the delimiter and the terminal the progress line,
+// unless the command line says otherwise; the last progress option given counts.
+const BatchOptionCase kBatchOptionCases[] = {
+    {"Defaults", {"batch"}, '\0', ProgressMode::Terminal},
+    {"Comma", {"batch", "--delimiter=,"}, ',', ProgressMode::Terminal},
+    {"TabByName", {"batch", "--delimiter", "tab"}, '\t', ProgressMode::Terminal},
+    {"TabAsBackslashT", {"batch", "--delimiter", "\\t"}, '\t', ProgressMode::Terminal},
+    {"TabItself", {"batch", "--delimiter=\t"}, '\t', ProgressMode::Terminal},
+    {"Progress", {"batch", "-", "--progress"}, '\0', ProgressMode::Always},
+    {"NoProgress", {"batch", "--no-progress"}, '\0', ProgressMode::Never},
+    {"LastProgressOptionCounts", {"batch", "--no-progress", "--progress"}, '\0',
+     ProgressMode::Always},
+};
+
+class BatchOptionTest : public testing::TestWithParam<BatchOptionCase> {};
+
+TEST_P(BatchOptionTest, Values) {
+  const BatchOptionCase& c = GetParam();
+  CliOptions options;
+  ASSERT_TRUE(ParseCliOptions(std::vector<std::string>(c.args.begin(), c.args.end()), options).ok);
+  EXPECT_EQ(options.delimiter, c.delimiter);
+  EXPECT_EQ(options.progress, c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, BatchOptionTest, testing::ValuesIn(kBatchOptionCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace

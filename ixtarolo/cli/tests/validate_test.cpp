@@ -17,7 +17,8 @@ struct Case {
 };
 
 // Expected values: the engine's worked keys are valid; each invalid key is one of them with
-// one character changed, and the problem is the one that change makes.
+// one character changed, and the problem is the one that change makes. The issued keys'
+// check characters were worked by hand with the published values (& 24, enye 38).
 constexpr Case kCases[] = {
     {"PersonRfc", "PELJ8507142A5", KeyType::PersonRfc, ""},
     {"PersonRfcSmallLetters", "pelj8507142a5", KeyType::PersonRfc, ""},
@@ -40,6 +41,12 @@ constexpr Case kCases[] = {
     {"CurpStateZZ", "PELJ850714HZZRPN09", KeyType::Curp, "must be a state code"},
     {"CurpVowelForConsonant", "PELJ850714HJCAPN09", KeyType::Curp, "character 14 must be a "
                                                                    "consonant"},
+    {"IssuedEnye", "DI\xD1" "010101AB2", KeyType::CompanyRfc, ""},
+    {"IssuedAmpersand", "AB&010101AB2", KeyType::CompanyRfc, ""},
+    {"IssuedEnyeWrongCheck", "DI\xD1" "010101ABA", KeyType::CompanyRfc,
+     "the check character is A, the other characters give 2"},
+    {"CompanyRfcPlaceAsTyped", "PC1950301KU1", KeyType::CompanyRfc,
+     "character 3 must be a letter"},
     {"TooShort", "PELJ850714", KeyType::Unknown, "has 10 characters"},
     {"Empty", "", KeyType::Unknown, "has 0 characters"},
 };

@@ -1,5 +1,7 @@
-// Arbitrary bytes as the fields of both requests: every key must keep its length and alphabet.
+// Arbitrary bytes as the fields of both requests: every key must keep its length and alphabet,
+// both ways of computing a person's keys agree, and for a real date the keys hold its digits.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,6 +41,23 @@ void CheckKey(const char* key, size_t length, bool leadingHyphen) {
   }
 }
 
+// YYMMDD of a date, as every key writes it after the name letters: the year's third and
+// fourth digits (of at least four), so 12345 gives 34.
+void CheckDateDigits(const char* digits, int year, int month, int day) {
+  char yearText[16];
+  std::snprintf(yearText, sizeof yearText, "%04d", year);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%.2s%02d%02d", yearText + 2, month, day);
+  if (std::strncmp(digits, expected, 6) != 0) std::abort();
+}
+
+bool IsTableCode(const char* code) {
+  for (const StateRow& row : StateTable) {
+    if (std::strcmp(code, row.code) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,12 +74,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data = NextField(data, end, person.stateCode);
   NextField(data, end, company.companyName);
 
+  char rfc[kFieldSize];
+  char curp[kFieldSize];
   char key[kFieldSize];
-  ComputePersonRfc(person, key);
-  CheckKey(key, kRfcLength, false);
-  ComputeCurp(person, key);
-  CheckKey(key, kCurpLength, false);
+  ComputePersonRfc(person, rfc);
+  CheckKey(rfc, kRfcLength, false);
+  ComputeCurp(person, curp);
+  CheckKey(curp, kCurpLength, false);
   ComputeCompanyRfc(company, key);
   CheckKey(key, kRfcLength, true);
+
+  char bothRfc[kFieldSize];
+  char bothCurp[kFieldSize];
+  ComputePersonKeys(person, bothRfc, bothCurp);
+  if (std::strcmp(bothRfc, rfc) != 0 || std::strcmp(bothCurp, curp) != 0) std::abort();
+
+  if (IsCalendarDate(person.birthYear, person.birthMonth, person.birthDay)) {
+    CheckDateDigits(rfc + 4, person.birthYear, person.birthMonth, person.birthDay);
+    CheckDateDigits(curp + 4, person.birthYear, person.birthMonth, person.birthDay);
+    CheckDateDigits(key + 4, person.birthYear, person.birthMonth, person.birthDay);
+    if (curp[16] != (person.birthYear <= 1999 ? '0' : 'A')) std::abort();
+  }
+  // Sex and state from the calculator's lists appear as they are.
+  if ((std::strcmp(person.sexLetter, "H") == 0 || std::strcmp(person.sexLetter, "M") == 0) &&
+      curp[10] != person.sexLetter[0]) {
+    std::abort();
+  }
+  if (IsTableCode(person.stateCode) && std::strncmp(curp + 11, person.stateCode, 2) != 0) {
+    std::abort();
+  }
   return 0;
 }

@@ -49,9 +49,15 @@ constexpr PersonCase kPersonCases[] = {
     {"Year1600", "Perez", "", "Juan", {31, 12, 1600}, CheckStatus::Refused, 108, kWrongDateMessage},
     {"LastYear30827", "Perez", "", "Juan", {31, 12, 30827}, CheckStatus::Valid, 0, nullptr},
     {"Year30828", "Perez", "", "Juan", {1, 1, 30828}, CheckStatus::Refused, 108, kWrongDateMessage},
-    // The value is tested as read, then kept in 16 bits like a SYSTEMTIME field.
+    // The value is tested as read; a part past the 16 bits of a SYSTEMTIME field is a
+    // wrong date, not the date its low 16 bits would give, whatever the platform says.
     {"DayOf65536IsWrongNotMissing", "Perez", "", "Juan", {65536, 1, 1980}, CheckStatus::Refused, 108, kWrongDateMessage},
-    {"DayWrapsInto16Bits", "Perez", "", "Juan", {65536 + 15, 1, 1980}, CheckStatus::Valid, 0, nullptr},
+    {"DayPast16BitsIsWrong", "Perez", "", "Juan", {65536 + 15, 1, 1980}, CheckStatus::Refused, 108, kWrongDateMessage},
+    {"Day65550IsNotDay14", "Perez", "", "Juan", {65550, 7, 1985}, CheckStatus::Refused, 108, kWrongDateMessage},
+    {"Month65543IsNotJuly", "Perez", "", "Juan", {14, 65543, 1985}, CheckStatus::Refused, 108, kWrongDateMessage},
+    {"Year67537IsNot2001", "Perez", "", "Juan", {1, 1, 67537}, CheckStatus::Refused, 108, kWrongDateMessage},
+    {"LargestPartsRead", "Perez", "", "Juan", {4294967295u, 4294967295u, 4294967295u}, CheckStatus::Refused, 108, kWrongDateMessage},
+    {"MissingBeforeTooLarge", "Perez", "", "Juan", {65550, 0, 67537}, CheckStatus::Refused, 109, kMissingDateMessage},
 };
 
 class CheckPersonFieldsTest : public testing::TestWithParam<PersonCase> {};
@@ -135,6 +141,8 @@ constexpr CompanyCase kCompanyCases[] = {
     {"YearMissing", "Sonora Industrial SA", {1, 1, 0}, CheckStatus::Refused, 126, kMissingDateMessage},
     {"Feb29NonLeapYear", "Sonora Industrial SA", {29, 2, 2001}, CheckStatus::Refused, 124, kWrongDateMessage},
     {"Feb29LeapYear", "Sonora Industrial SA", {29, 2, 2004}, CheckStatus::Valid, 0, nullptr},
+    {"Year67537IsNot2001", "Sonora Industrial SA", {1, 3, 67537}, CheckStatus::Refused, 124, kWrongDateMessage},
+    {"Day65550IsNotDay14", "Sonora Industrial SA", {65550, 3, 1995}, CheckStatus::Refused, 124, kWrongDateMessage},
 };
 
 class CheckCompanyFieldsTest : public testing::TestWithParam<CompanyCase> {};

@@ -286,6 +286,12 @@ constexpr RefusalCase kRefusals[] = {
     {"CompanyYearMissing", {"", "", "", "", "", "", "Acme", "1", "3", ""}, kMissingDate, 126},
     {"CompanyFeb29NonLeapYear", {"", "", "", "", "", "", "Acme", "29", "2", "2001"}, kWrongDate, 124},
     {"CompanyBlankNameCounts", {"", "", "", "", "", "", "   ", "", "", ""}, kMissingDate, 124},
+    // Parts past 16 bits are wrong dates, not the dates their low 16 bits give (2001, 14, 7).
+    {"Year67537", Person("Perez", "", "Juan", "1", "1", "67537"), kWrongDate, 108},
+    {"Day65550", Person("Perez", "", "Juan", "65550", "7", "1985"), kWrongDate, 108},
+    {"Month65543", Person("Perez", "", "Juan", "14", "65543", "1985"), kWrongDate, 108},
+    {"CompanyYear67537", {"", "", "", "", "", "", "Acme", "1", "3", "67537"}, kWrongDate, 124},
+    {"CompanyDay65550", {"", "", "", "", "", "", "Acme", "65550", "3", "1995"}, kWrongDate, 124},
 };
 
 class MainDialogChecks : public CalculatorFixture {

@@ -158,10 +158,11 @@ TEST(Program, LongCommandLine) {
   EXPECT_TRUE(run.ExitBySalir());
 }
 
-TEST(Program, OddQuotesLeaveTheTitleAlone) {
+// The program's own path comes from Windows, so a command line it cannot split loses nothing.
+TEST(Program, OddQuotesKeepTheVersion) {
   ProgramRun run("\"" + ProgramBeside() + "\" \"");
   ASSERT_TRUE(run.started());
-  EXPECT_EQ(WindowText(run.about()), "Acerca de Ixtarolo");
+  EXPECT_EQ(WindowText(run.about()), kTitleWithVersion);
   ASSERT_TRUE(run.CloseAbout());
   EXPECT_TRUE(run.ExitBySalir());
 }

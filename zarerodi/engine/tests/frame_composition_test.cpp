@@ -216,7 +216,7 @@ TEST_F(FrameCompositionTest, LightDecaysToSix) {
 }
 
 // Resize: width rounded down to 4 plus the 64 hidden columns; sizes past the largest
-// supported screen are cut to it.
+// supported virtual screen are cut to it, and past the area bound the rows are.
 struct ResizeCase {
   std::string_view name;
   uint16_t clientWidth, clientHeight;
@@ -226,7 +226,13 @@ constexpr ResizeCase kResizeCases[] = {
     {"Client1023x768", 1023, 768, 1084, 768},
     {"Client1920x1080", 1920, 1080, 1984, 1080},
     {"Client7680x4320", 7680, 4320, 7744, 4320},
-    {"ClientTooLarge", 65535, 65535, 7744, 4320},
+    {"ThreeMonitors11520x2160", 11520, 2160, 11584, 2160},
+    {"FiveStacked1920x5400", 1920, 5400, 1984, 5400},
+    {"Client16384x4096", 16384, 4096, 16448, 4096},
+    {"Width16384RowsBounded", 16384, 16384, 16448, 4096},
+    {"Height16384Narrow", 4000, 16384, 4064, 16384},
+    {"Height16384RowsBounded", 8000, 16384, 8064, 8388},
+    {"ClientTooLarge", 65535, 65535, 16448, 4096},
     {"Client3x1", 3, 1, 64, 1},
 };
 

@@ -73,7 +73,7 @@ TEST_F(FrameLoopTest, FirstFrameShowsFifteenPositions) {
     Start(1, 1, 400, 300);
     ToggleBlur();
     ToggleAir();
-    zarerodisState.randomState = seed;
+    SeedRandom(seed);
     ASSERT_FALSE(RunFrame(Hooks()));
     const Spark& s = ShellSparks(ShellAt(0))[0];
     if (std::fabs(s.vx) > 1.5f && std::fabs(s.vx) < 8.0f) break;
@@ -170,8 +170,7 @@ TEST_F(FrameLoopTest, StopSeenBeforeShowingWithoutSmoke) {
 }
 
 TEST_F(FrameLoopTest, HeaderIsEmptyUntilFirstResize) {
-  zarerodisState.shellCount = 1;
-  zarerodisState.sparksPerShell = 1;
+  ApplyCounts(1, 1);
   ASSERT_TRUE(StartAnimation(StandardAllocator()));
   ASSERT_FALSE(RunFrame(Hooks()));
   EXPECT_EQ(shown.last.width, 123);
@@ -205,7 +204,7 @@ TEST_F(FrameLoopTest, ClickIsLaunchedAtTheNextStep) {
 TEST_F(FrameLoopTest, ClicksQueueInOrder) {
   Start(5, 2, 400, 300);
   for (int32_t i = 0; i < 3; ++i) RequestLaunchAtPoint(10 * i, 20);
-  zarerodisState.airOn = 0;
+  ToggleAir();
   for (int32_t i = 0; i < 5; ++i) ShellAt(i)->life = 5000;
   zarerodisState.stepsPerFrame = 1;
   ASSERT_FALSE(RunFrame(Hooks()));
@@ -320,6 +319,8 @@ constexpr LargeCase kLargeCases[] = {
     {"Client1920x1080", 1920, 1080},
     {"Client3840x2160", 3840, 2160},
     {"Client7680x4320", 7680, 4320},
+    {"ThreeMonitors11520x2160", 11520, 2160},
+    {"AreaBound16384x4096", 16384, 4096},
 };
 
 class LargeFrameTest : public FrameLoopTest, public ::testing::WithParamInterface<LargeCase> {};
@@ -328,8 +329,7 @@ TEST_P(LargeFrameTest, BlocksHoldTheFrame) {
   const LargeCase& c = GetParam();
   FencedHeap heap;
   ResizeFrame(c.width, c.height);
-  zarerodisState.shellCount = 3;
-  zarerodisState.sparksPerShell = 50;
+  ApplyCounts(3, 50);
   ASSERT_TRUE(StartAnimation(BlockAllocator{FencedAllocate, FencedRelease, &heap}));
   const size_t taken = heap.sizes.size();
   zarerodisState.lightIntensity = 20000;
@@ -387,6 +387,25 @@ TEST_F(FrameLoopTest, GrowthRefusedKeepsOldBlocks) {
   ResizeFrame(1280, 720);
   ASSERT_FALSE(RunFrame(Hooks()));
   EXPECT_EQ(shown.last.width, 1344);
+  FinishAnimation();
+  EXPECT_EQ(heap.live, 0);
+  EXPECT_TRUE(heap.fencesIntact);
+}
+
+// From a wide, low window to a narrow, tall one near the area bound: room to spare in both
+// directions would pass the largest frame, so the blocks take just what the frame needs and
+// keep what of the old picture fits.
+TEST_F(FrameLoopTest, GrowthNearTheAreaBoundTakesNoHeadroom) {
+  FencedHeap heap;
+  ResizeFrame(16384, 100);
+  ASSERT_TRUE(StartAnimation(BlockAllocator{FencedAllocate, FencedRelease, &heap}));
+  ASSERT_FALSE(RunFrame(Hooks()));
+  ResizeFrame(4000, 16384);
+  ASSERT_FALSE(RunFrame(Hooks()));
+  EXPECT_EQ(shown.last.width, 4064);
+  EXPECT_EQ(shown.last.height, 16384);
+  const size_t frameBytes = size_t{4064} * 3 * (16384 + 2);
+  EXPECT_EQ(heap.sizes[heap.sizes.size() - 2], frameBytes);
   FinishAnimation();
   EXPECT_EQ(heap.live, 0);
   EXPECT_TRUE(heap.fencesIntact);

@@ -96,10 +96,10 @@ class LaunchLifeTest : public EngineTest, public ::testing::WithParamInterface<L
 TEST_P(LaunchLifeTest, KeepsRemainderAndAddsWholeLives) {
   const LifeCase& c = GetParam();
   Start(1, 4);
-  zarerodisState.maxLife = c.maxLife;
+  SetMaxLife(static_cast<uint32_t>(c.maxLife));
   std::set<int32_t> multiples;
   for (uint32_t tick = 0; tick < 400; ++tick) {
-    zarerodisState.randomState = tick * 2654435761u;
+    SeedRandom(tick * 2654435761u);
     ShellAt(0)->life = c.oldLife;
     LaunchShell(ShellAt(0), 0, 0);
     const int32_t life = ShellAt(0)->life;
@@ -132,7 +132,7 @@ TEST_P(LaunchPowerTest, SparksStayWithinTheDiscAndDragInRange) {
   std::set<uint32_t> drags;
   std::mt19937 seeds(c.maxPower);
   for (uint32_t round = 0; round < 400; ++round) {
-    zarerodisState.randomState = static_cast<uint32_t>(seeds());
+    SeedRandom(static_cast<uint32_t>(seeds()));
     LaunchShell(ShellAt(0), 10, 20);
     const Shell* shell = ShellAt(0);
     drags.insert(BitsOf(shell->drag));

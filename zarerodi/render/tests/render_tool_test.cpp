@@ -14,11 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunTool(const std::string& arguments) {
-  const std::string command = std::string(ZARERODI_RENDER_PATH) + " " + arguments + " >/dev/null 2>&1";
+// Runs the tool through the shell with its output sent by `redirection`.
+int RunToolWith(const std::string& arguments, const std::string& redirection) {
+  const std::string command = std::string(ZARERODI_RENDER_PATH) + " " + arguments + " " + redirection;
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int RunTool(const std::string& arguments) { return RunToolWith(arguments, ">/dev/null 2>&1"); }
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -112,6 +115,54 @@ TEST_F(RenderToolTest, UltraHdFrame) {
   const Picture picture = Decode(ReadFile(dir / "frame-0001.png"));
   EXPECT_EQ(picture.width, 3840u);
   EXPECT_EQ(picture.height, 2160u);
+}
+
+std::string ReadText(const fs::path& path) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A full disk or a closed standard output loses the frame-time lines: that is a failure, said
+// on standard error, and not a finished run.
+struct LostOutputCase {
+  const char* name;
+  const char* arguments;
+  const char* redirection;
+};
+constexpr LostOutputCase kLostOutputCases[] = {
+    {"FramesToFullDisk", "--size 64x48 --frames 3 --seed 1", ">/dev/full"},
+    {"FramesToClosedOutput", "--size 64x48 --frames 3 --seed 1", ">&-"},
+    {"HelpToFullDisk", "--help", ">/dev/full"},
+};
+
+class RenderToolLostOutputTest : public RenderToolTest,
+                                 public ::testing::WithParamInterface<LostOutputCase> {};
+
+TEST_P(RenderToolLostOutputTest, FailsAndSaysSo) {
+  const LostOutputCase& c = GetParam();
+  // The test's own name holds a slash; a folder of the case's name is removed whole.
+  dir = fs::temp_directory_path() / (std::string("zarerodi-render-lost-output-") + c.name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path messages = dir / "messages.txt";
+  EXPECT_EQ(RunToolWith(std::string(c.arguments) + " --out " + (dir / "frames").string(),
+                        std::string(c.redirection) + " 2>" + messages.string()),
+            1);
+  EXPECT_NE(ReadText(messages).find("the output could not be written"), std::string::npos)
+      << ReadText(messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RenderToolLostOutputTest, ::testing::ValuesIn(kLostOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderToolTest, FrameLinesReachAWritableOutput) {
+  fs::create_directories(dir);
+  ASSERT_EQ(RunToolWith("--size 64x48 --frames 2 --seed 1 --out " + (dir / "frames").string(),
+                        ">" + (dir / "lines.txt").string()),
+            0);
+  const std::string lines = ReadText(dir / "lines.txt");
+  EXPECT_NE(lines.find("frame-0001.png "), std::string::npos) << lines;
+  EXPECT_NE(lines.find("2 frames of 64x48"), std::string::npos) << lines;
 }
 
 struct BadCase {

@@ -89,6 +89,19 @@ uint32_t ParseDecimal(const char* text) {
   return negative ? 0u - value : value;
 }
 
+bool ReadWindowNumber(const char* text, uint32_t* value) {
+  constexpr int kMostDigits = 10;
+  uint64_t number = 0;
+  int digits = 0;
+  for (const char* p = text; *p != '\0'; ++p, ++digits) {
+    if (*p < '0' || *p > '9' || digits == kMostDigits) return false;
+    number = number * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  if (digits == 0 || number > UINT32_MAX) return false;
+  *value = static_cast<uint32_t>(number);
+  return true;
+}
+
 StartOption ChooseStartOption(ArgumentResult result, const char* argument) {
   if (result == ArgMissing) return StartOption::Ask;
   if (result == ArgMalformed) return StartOption::Usage;

@@ -42,6 +42,10 @@ ArgumentResult ClassifyArgument(int32_t splitResult, const char* buffer);
 // Decimal value of a text, wrapping in 32 bits; the bytes are not checked to be digits.
 uint32_t ParseDecimal(const char* text);
 
+// The host window number of /p: one to ten decimal digits, at most 4294967295. Anything else
+// is refused (false) instead of wrapping onto some other window.
+bool ReadWindowNumber(const char* text, uint32_t* value);
+
 // The start option named by the first argument and its classification.
 StartOption ChooseStartOption(ArgumentResult result, const char* argument);
 

@@ -8,6 +8,14 @@ uint32_t SettingFromData(bool queryOk, const unsigned char* data, size_t size, u
   return value;
 }
 
+void ReadStoredValues(const StoredValue (&values)[kSettingValueCount], SaverSettings& settings) {
+  for (size_t i = 0; i < kSettingValueCount; ++i) {
+    uint32_t SaverSettings::*field = SettingValueTable[i].field;
+    settings.*field =
+        SettingFromData(values[i].queryOk, values[i].data, values[i].size, kDefaultSettings.*field);
+  }
+}
+
 void ClampSettings(SaverSettings& settings) {
   for (const NumberRule& rule : NumberRuleTable) {
     uint32_t& value = settings.*rule.field;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/resources/resource.h"
 
 // The record the engine takes, so the loaded settings reach it unchanged.
 using SaverSettings = EngineSettings;
@@ -39,15 +40,29 @@ struct NumberRule {
 };
 
 constexpr NumberRule NumberRuleTable[] = {
-    {1009, 1010, &SaverSettings::life, 500, kMinLife, kMaxLife},
-    {1013, 1014, &SaverSettings::shells, 5, kMinShells, kMaxShells},
-    {1016, 1017, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
-    {1019, 1020, &SaverSettings::power, 5, kMinPower, kMaxPower},
+    {IDC_LIFE, IDC_LIFE_UPDOWN, &SaverSettings::life, 500, kMinLife, kMaxLife},
+    {IDC_SHELLS, IDC_SHELLS_UPDOWN, &SaverSettings::shells, 5, kMinShells, kMaxShells},
+    {IDC_SPARKS, IDC_SPARKS_UPDOWN, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
+    {IDC_POWER, IDC_POWER_UPDOWN, &SaverSettings::power, 5, kMinPower, kMaxPower},
 };
 
 // The field value for one stored value: the data only when the query worked and gave exactly
 // four bytes, else the default. The type is not looked at: the bytes are taken as they are.
 uint32_t SettingFromData(bool queryOk, const unsigned char* data, size_t size, uint32_t fallback);
+
+constexpr size_t kSettingValueCount = sizeof SettingValueTable / sizeof SettingValueTable[0];
+
+// One stored value as RegQueryValueExA left it in a four-byte buffer: whether the query
+// worked, the bytes written and the size reported.
+struct StoredValue {
+  bool queryOk;
+  unsigned char data[4];
+  size_t size;
+};
+
+// Fills every field from the values of an existing key, given in SettingValueTable order,
+// each as SettingFromData takes it.
+void ReadStoredValues(const StoredValue (&values)[kSettingValueCount], SaverSettings& settings);
 
 // Pulls the four numbers into the dialog's ranges, so a value written by other means
 // (Life 0, Shells 0, huge Sparks) never reaches the engine.

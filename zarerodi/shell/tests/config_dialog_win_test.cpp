@@ -84,11 +84,12 @@ struct StoredCase {
   bool delayed, violent, farChecked;
 };
 
-// Stored values as the dialog shows them; out-of-range numbers are pulled into the ranges.
+// Stored values as the dialog shows them; out-of-range numbers are pulled into the ranges,
+// and Far View is ticked exactly when the saver would use it (only for 1).
 constexpr StoredCase kStoredCases[] = {
     {"Life250ChecksNeither", 250, 5, 400, 0, "250", "5", "400", false, false, false},
     {"Life100ChecksViolent", 100, 5, 400, 0, "100", "5", "400", false, true, false},
-    {"FarTwoShowsChecked", 500, 5, 400, 2, "500", "5", "400", true, false, true},
+    {"FarTwoShowsUnchecked", 500, 5, 400, 2, "500", "5", "400", true, false, false},
     {"ZerosClamped", 0, 0, 0, 0, "50", "1", "1", false, false, false},
     {"HugeClamped", 4000000000u, 4000000000u, 4000000000u, 1, "1000", "10", "10000", false, false, true},
 };
@@ -114,6 +115,19 @@ TEST_P(StoredSettingsTest, DialogShowsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, StoredSettingsTest, testing::ValuesIn(kStoredCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The box shows Far 2 as off, and Save writes what the box shows.
+TEST_F(ConfigDialog, FarTwoSavedAsOff) {
+  const DWORD farTwo = 2;
+  WriteSettingValue("Far", REG_DWORD, &farTwo, 4);
+  Open();
+  EXPECT_FALSE(Checked(kFarBox));
+  Click(kSaveButton);
+  ASSERT_EQ(EndOfProcess(saver_, 5000), 0);
+  DWORD stored = 2;
+  EXPECT_TRUE(ReadSettingValue("Far", &stored));
+  EXPECT_EQ(stored, 0u);
+}
 
 TEST_F(ConfigDialog, MalformedValuesGiveDefaults) {
   WriteSettingValue("Life", REG_SZ, "a much longer text", 19);

@@ -5,7 +5,7 @@
 #include "main_window_win.h"
 #include "start_state_win.h"
 #include "window_fixture_win.h"
-#include "zarerodi/engine/animation_thread_win.h"
+#include "animation_thread_win.h"
 
 namespace {
 

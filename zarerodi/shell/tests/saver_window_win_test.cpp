@@ -10,7 +10,7 @@
 #include "common/testing/wine_testing_win.h"
 #include "main_window_win.h"
 #include "power_win.h"
-#include "zarerodi/engine/animation_thread_win.h"
+#include "animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
 #include "window_fixture_win.h"
 

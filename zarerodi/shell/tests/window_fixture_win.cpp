@@ -9,8 +9,8 @@
 #include "config_dialog_win.h"
 #include "main_window_win.h"
 #include "start_state_win.h"
-#include "zarerodi/engine/animation_thread_win.h"
-#include "zarerodi/engine/fps_thread_win.h"
+#include "animation_thread_win.h"
+#include "fps_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
 namespace {

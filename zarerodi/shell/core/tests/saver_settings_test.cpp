@@ -35,6 +35,60 @@ TEST_P(SettingFromDataTest, Value) {
 INSTANTIATE_TEST_SUITE_P(Table, SettingFromDataTest, testing::ValuesIn(kDataCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Four little-endian bytes, as a REG_DWORD holds n.
+constexpr StoredValue Dword(uint32_t n) {
+  return {true, {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)},
+          4};
+}
+constexpr StoredValue kMissing = {false, {}, 0};
+constexpr StoredValue kLonger = {false, {'1', '2', '3', '4'}, 9};  // ERROR_MORE_DATA
+constexpr StoredValue kShort = {true, {0x2C, 0x01}, 2};
+
+struct StoredCase {
+  const char* name;
+  StoredValue values[kSettingValueCount];  // Blur, Air, Far, Life, Shells, Sparks, Power
+  SaverSettings expected;                  // blur, air, farView, shells, sparks, life, power
+};
+
+// Each stored value lands in its own field; one that cannot be used takes that field's default
+// (1, 1, 0, 5, 400, 500, 5) and leaves the others as stored. No range is applied here.
+constexpr StoredCase kStoredCases[] = {
+    {"AllStored",
+     {Dword(0), Dword(7), Dword(2), Dword(250), Dword(3), Dword(900), Dword(8)},
+     {0, 7, 2, 3, 900, 250, 8}},
+    {"AllMissing",
+     {kMissing, kMissing, kMissing, kMissing, kMissing, kMissing, kMissing},
+     kDefaultSettings},
+    {"OneMissingLife",
+     {Dword(0), Dword(0), Dword(1), kMissing, Dword(9), Dword(20), Dword(2)},
+     {0, 0, 1, 9, 20, 500, 2}},
+    {"LongerSparksShortShells",
+     {Dword(0), Dword(0), Dword(0), Dword(0), kShort, kLonger, Dword(0)},
+     {0, 0, 0, 5, 400, 0, 0}},
+    {"StringOfFourBytesAsPower",
+     {Dword(1), Dword(1), Dword(0), Dword(500), Dword(5), Dword(400), {true, {'9', 0, 0, 0}, 4}},
+     {1, 1, 0, 5, 400, 500, '9'}},
+};
+
+class ReadStoredValuesTest : public testing::TestWithParam<StoredCase> {};
+
+TEST_P(ReadStoredValuesTest, FieldsFromValues) {
+  SaverSettings s = {99, 99, 99, 99, 99, 99, 99};  // every field is replaced
+  ReadStoredValues(GetParam().values, s);
+  const SaverSettings& e = GetParam().expected;
+  EXPECT_EQ(s.blur, e.blur);
+  EXPECT_EQ(s.air, e.air);
+  EXPECT_EQ(s.farView, e.farView);
+  EXPECT_EQ(s.shells, e.shells);
+  EXPECT_EQ(s.sparks, e.sparks);
+  EXPECT_EQ(s.life, e.life);
+  EXPECT_EQ(s.power, e.power);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadStoredValuesTest, testing::ValuesIn(kStoredCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ClampCase {
   const char* name;
   SaverSettings stored;

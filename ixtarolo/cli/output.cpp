@@ -1,0 +1,32 @@
+#include "ixtarolo/cli/output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "ixtarolo/cli/batch.h"
+
+std::string OutputFailureText(int error) {
+  std::string text = "the output could not be written";
+  if (error != 0) text += std::string(": ") + std::strerror(error);
+  return text;
+}
+
+bool FlushOutput(std::FILE* out, std::FILE* err, const char* who, int writeError) {
+  errno = 0;
+  const bool flushed = std::fflush(out) == 0;
+  const int error = flushed ? writeError : errno;
+  if (flushed && !std::ferror(out)) return true;
+  std::fprintf(err, "%s: %s\n", who, OutputFailureText(error).c_str());
+  return false;
+}
+
+int CloseOutput(std::FILE* out, std::FILE* err, int status) {
+  const bool reported = std::ferror(out) != 0;
+  errno = 0;
+  // A closed standard output that nothing was written to lost nothing.
+  if (std::fclose(out) != 0 && !reported && errno != EBADF) {
+    std::fprintf(err, "ixtarolo-cli: %s\n", OutputFailureText(errno).c_str());
+    return kExitSomeRowsFailed;
+  }
+  return status;
+}
