@@ -8,8 +8,9 @@
 #     counts as a failure of the test that was running
 # -o  folder for the logs (default build/mingw-i686/soak/<date-time>); each run keeps its
 #     ctest log and its screenshots there
-# It builds nothing: build first (cmake --build --preset mingw-i686). Exit 0 only when no run
-# failed.
+# It builds nothing: build first, release folder included (cmake --build --preset mingw-i686,
+# then with --target release). The test that remakes the release folder is left out: runs side
+# by side would remake it under each other's install tests. Exit 0 only when no run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/mingw-i686
@@ -37,10 +38,12 @@ filter=${2:-}
 [[ $deadline =~ ^[1-9][0-9]*$ ]] || usage
 [ "$jobs" -le "$runs" ] || jobs=$runs
 
-# Runs side by side must not build in the same folder (the install tests' first step builds the
-# release folder): refuse to start unless everything they need is up to date.
+# Runs side by side must not build in the same folder: refuse to start unless everything they
+# need is there and up to date.
 [ -f "$build/build.ninja" ] || { echo "soak: no $build; build it first" >&2; exit 1; }
-if ! ninja -C "$build" -n all release install-probe 2>/dev/null | grep -q '^ninja: no work to do'; then
+# (The release folder's files carry the commit's time, so their age tells nothing.)
+if ! ninja -C "$build" -n all 2>/dev/null | grep -q '^ninja: no work to do' ||
+   [ ! -f "$build/release/SHA256SUMS" ]; then
   echo "soak: $build is not up to date; run:" \
        "cmake --build --preset mingw-i686 && cmake --build --preset mingw-i686 --target release" >&2
   exit 1
@@ -49,8 +52,8 @@ fi
 out=${out:-$build/soak/$(date +%Y%m%d-%H%M%S)}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-filter_args=()
-[ -n "$filter" ] && filter_args=(-R "$filter")
+filter_args=(-E '^install\.release_folder$' -FS release_folder)
+[ -n "$filter" ] && filter_args+=(-R "$filter")
 
 # ctest lists the test programs' cases when it starts (gtest discovery); do that once, before
 # the runs start side by side and would write the same lists at once.
