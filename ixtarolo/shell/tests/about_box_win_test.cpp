@@ -147,25 +147,34 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   GetObjectA(underline, sizeof description, &description);
   EXPECT_EQ(description.lfUnderline, 1);
 
+  // Wine may still deliver the motion of an earlier warp after a move: the pointer keeps
+  // moving by a pixel, as a hand does, so that the last motion is where it is meant to be.
   POINT centre = LinkCentre();
-  SetCursorPos(centre.x - 3, centre.y);
-  SetCursorPos(centre.x, centre.y);
-  EXPECT_TRUE(WaitUntil([&] { return LinkFont() == underline; })) << "not underlined on hover";
-  EXPECT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); }));
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
-  EXPECT_TRUE(WaitUntil([&] {
+  int step = 0;
+  const HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+  WaitUntil([&] {
+    SetCursorPos(centre.x - step++ % 2, centre.y);
+    PumpMessagesFor(20);
     GetCursorInfo(&cursor);
-    return cursor.hCursor == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-  })) << "not the hand cursor";
+    return LinkFont() == underline && CaptureOfBox() == Link() && cursor.hCursor == hand;
+  });
+  EXPECT_EQ(LinkFont(), underline) << "not underlined on hover";
+  EXPECT_EQ(CaptureOfBox(), Link());
+  EXPECT_EQ(cursor.hCursor, hand) << "not the hand cursor";
   EXPECT_TRUE(WaitUntilPainted(about_));
   SaveScreenshot("about-box-link-hover");
 
   RECT area;
   GetWindowRect(about_, &area);
-  SetCursorPos(area.left + 20, area.bottom - 20);
-  EXPECT_TRUE(WaitUntil([&] { return LinkFont() == original; })) << "still underlined";
-  EXPECT_TRUE(WaitUntil([&] { return CaptureOfBox() == nullptr; }));
+  WaitUntil([&] {
+    SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
+    PumpMessagesFor(20);
+    return LinkFont() == original && CaptureOfBox() == nullptr;
+  });
+  EXPECT_EQ(LinkFont(), original) << "still underlined";
+  EXPECT_EQ(CaptureOfBox(), nullptr);
 }
 
 TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
