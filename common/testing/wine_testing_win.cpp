@@ -111,7 +111,7 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
 }
 
 bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
-  return WaitUntil(
+  const bool painted = WaitUntil(
       [&] {
         bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
         if (!unpainted)
@@ -119,6 +119,11 @@ bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
         return !unpainted;
       },
       timeoutMs);
+  // Wine puts what this process painted on the screen when one of its threads looks for
+  // messages and finds none.
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  return painted;
 }
 
 bool WaitForMessageBox(HWND owner, DWORD timeoutMs, MessageBoxSeen* seen) {
@@ -200,6 +205,21 @@ void TypeText(const char* text) {
     inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
     SendInput(2, inputs, sizeof(INPUT));
   }
+}
+
+void ClickAt(int x, int y) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const DWORD kButtons[] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  INPUT inputs[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65535 over the screen's first to last pixel.
+    inputs[i].mi.dx = MulDiv(x, 65535, width - 1);
+    inputs[i].mi.dy = MulDiv(y, 65535, height - 1);
+    inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | kButtons[i];
+  }
+  SendInput(3, inputs, sizeof(INPUT));
 }
 
 bool BringToFront(HWND window) {

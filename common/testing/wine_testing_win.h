@@ -36,7 +36,8 @@ HWND WaitForOwnedWindow(HWND owner, const char* className, DWORD timeoutMs);
 // Waits until the window is destroyed; false after the timeout.
 bool WaitForWindowGone(HWND window, DWORD timeoutMs);
 
-// Waits until the window and its children have nothing left to paint; false after the timeout.
+// Waits until the window and its children have nothing left to paint, and lets what this
+// process painted reach the screen; false after the timeout.
 bool WaitUntilPainted(HWND window, DWORD timeoutMs = 5000);
 
 struct MessageBoxSeen {
@@ -65,6 +66,9 @@ void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
 // Each character as the key that types it; one that needs Shift as the character itself.
 void TypeText(const char* text);
+// A left click at the point of the primary screen, the point carried by the button events
+// themselves: a late report of an earlier pointer move cannot take the click elsewhere.
+void ClickAt(int x, int y);
 // Brings the window's top-level window to the foreground so that typed keys reach it.
 bool BringToFront(HWND window);
 

@@ -185,8 +185,7 @@ TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
   // Over the link, as a user's pointer is before the click.
   ASSERT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); }))
       << "the link did not see the pointer";
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  ClickAt(centre.x, centre.y);
   ASSERT_TRUE(WaitUntil([&] { return !openedAddresses.empty(); })) << "the click opened nothing";
   EXPECT_EQ(openedAddresses.front(), "https://www.example.org/ixtarolo/");
   // No second opening is to come: a while without one is all there is to see.

@@ -25,8 +25,7 @@ void Click(HWND control) {
     POINT at;
     return GetCursorPos(&at) && at.x == centre.x && at.y == centre.y;
   });
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  ClickAt(centre.x, centre.y);
 }
 
 // One run of the program: started, About box found, and ended by "&Salir" with code 0.

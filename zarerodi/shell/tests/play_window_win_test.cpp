@@ -324,8 +324,8 @@ TEST_F(PlayWindow, ClicksBurstUnderPointer) {
   for (const ClickCase& click : kClicks) {
     const uint32_t before = clicks.written.load();
     ASSERT_TRUE(PointAt(click.x, click.y));
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    const POINT p = ScreenPoint(click.x, click.y);
+    ClickAt(p.x, p.y);
     ASSERT_TRUE(WaitUntil([&] {
       return clicks.written.load() == before + 1 && clicks.taken.load() == before + 1;
     })) << "the click was not handed on and taken";
