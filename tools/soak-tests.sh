@@ -67,16 +67,21 @@ planned=$(sed -n 's/^Total Tests: *\([0-9]*\).*/\1/p' "$out/listing.log")
 echo "soak: $runs runs of $planned tests${filter:+ matching '$filter'}, $jobs side by side" \
      "on $cpus CPUs, deadline ${deadline}s a run; logs in $out"
 
+# Each run's temporary folder, where its prefix lives; outside the source tree, where some
+# tests refuse to find keys.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/ixz-soak.XXXXXX")
+
 # One run: ctest under a fresh prefix and display, with its own temporary folder, so that
 # whatever a killed run leaves behind can be found and ended.
 run_one() {
-  local number=$1 dir log start status
+  local number=$1 dir log start status temporary
   dir=$(printf '%s/run-%02d' "$out" "$number")
+  temporary=$(printf '%s/run-%02d' "$scratch" "$number")
   log=$dir/ctest.log
-  mkdir -p "$dir/tmp" "$dir/screenshots"
+  mkdir -p "$temporary" "$dir/screenshots"
   start=$(date +%s)
   status=0
-  TMPDIR=$dir/tmp IXZ_SCREENSHOT_DIR="Z:${dir//\//\\}\\screenshots" \
+  TMPDIR=$temporary IXZ_SCREENSHOT_DIR="Z:${dir//\//\\}\\screenshots" \
     timeout --kill-after=60 "$deadline" \
     tools/with-wine.sh ctest --preset mingw-i686 "${filter_args[@]}" >"$log" 2>&1 &
   echo $! >"$dir/pid"
@@ -84,12 +89,11 @@ run_one() {
   echo "$status $(($(date +%s) - start))" >"$dir/result"
   # A run killed outright cannot clean up: end its Wine server and remove its prefix.
   local prefix
-  for prefix in "$dir"/tmp/ixz-wine.*; do
+  for prefix in "$temporary"/ixz-wine.*; do
     [ -d "$prefix" ] || continue
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$prefix"
   done
-  rm -rf "$dir/tmp"
+  rm -rf "$temporary"
 }
 
 declare -A running=()
@@ -101,6 +105,7 @@ stop_runs() {
     kill -TERM "$(cat "$(printf '%s/run-%02d/pid' "$out" "$number")" 2>/dev/null)" 2>/dev/null || true
   done
   wait || true
+  rm -rf "$scratch"
   exit 130
 }
 trap stop_runs INT TERM
@@ -122,6 +127,7 @@ while [ "$next" -le "$runs" ] || [ "${#running[@]}" -gt 0 ]; do
   printf 'soak: run %2d ended (exit %d) after %ds\n' "$number" "$status" "$seconds"
 done
 wall=$(($(date +%s) - started))
+rm -rf "$scratch"
 
 # Failures of every run, one line each: "name<tab>how".
 failures=$out/failures.tsv
