@@ -152,7 +152,7 @@ bool WriteLine(std::string& line, std::FILE* out) {
 int Fail(const BatchOptions& options, std::FILE* err, const std::string& message) {
   if (options.progress != nullptr) EraseProgress(*options.progress);
   std::fprintf(err, "ixtarolo-cli batch: %s\n", message.c_str());
-  return kExitSomeRowsFailed;
+  return kExitRowsFailed;
 }
 
 // lastRow is the last row read whole, or 0 when not even the header was.
@@ -201,7 +201,7 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
   line += "error";
   int writeError = WriteLine(line, out) ? 0 : errno;
 
-  int status = kExitAllComputed;
+  int status = kExitSuccess;
   std::string rfc, curp, error;
   long row = 2;
   // A failed write ends the batch at once: the rows after it could not be delivered.
@@ -213,7 +213,7 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
     curp.clear();
     error.clear();
     ComputeRow(record, columns, encoding, row, rfc, curp, error);
-    if (!error.empty()) status = kExitSomeRowsFailed;
+    if (!error.empty()) status = kExitRowsFailed;
     line.clear();
     for (size_t i = 0; i < record.fieldCount || i < columns.count; ++i) {
       if (i < record.fieldCount) AppendCsvField(line, record.fields[i], delimiter);
@@ -228,7 +228,7 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
   }
   // A full disk or a closed pipe must not pass for a finished batch.
   if (options.progress != nullptr) EraseProgress(*options.progress);
-  if (!FlushOutput(out, err, "ixtarolo-cli batch", writeError)) return kExitSomeRowsFailed;
+  if (!FlushOutput(out, err, "ixtarolo-cli batch", writeError)) return kExitOutputNotWritten;
   if (input.readError != 0) {
     return Fail(options, err, ReadFailure(options, row - 1, input.readError));
   }

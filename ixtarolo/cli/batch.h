@@ -6,10 +6,8 @@
 
 #include "ixtarolo/cli/csv.h"
 #include "ixtarolo/cli/encoding.h"
+#include "ixtarolo/cli/exit_codes.h"
 #include "ixtarolo/cli/progress.h"
-
-constexpr int kExitAllComputed = 0;
-constexpr int kExitSomeRowsFailed = 2;
 
 struct BatchOptions {
   char delimiter = '\0';                // ',', ';' or tab; '\0' to take the header's
@@ -17,7 +15,7 @@ struct BatchOptions {
   ProgressMeter* progress = nullptr;    // counts the rows when there is one
 };
 
-// Returns kExitAllComputed, or kExitSomeRowsFailed when a row (or the header) had a problem,
-// the input could not be read to its end, or the output could not be written.
+// Returns kExitSuccess; kExitRowsFailed when a row (or the header) had a problem or the input
+// could not be read to its end; kExitOutputNotWritten when the output could not be written.
 int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* err,
              const BatchOptions& options = {});

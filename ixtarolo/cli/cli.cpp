@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ixtarolo/cli/batch.h"
+#include "ixtarolo/cli/exit_codes.h"
 #include "ixtarolo/cli/explain.h"
 #include "ixtarolo/cli/input_file.h"
 #include "ixtarolo/cli/options.h"
@@ -13,8 +14,6 @@
 #include "ixtarolo/engine/identifiers.h"
 
 namespace {
-
-constexpr int kExitInvalidKey = 1;
 
 constexpr char kHelp[] =
     "ixtarolo-cli: Mexican RFC and CURP keys from names and dates.\n"
@@ -56,10 +55,12 @@ constexpr char kHelp[] =
     "259, as the calculator's fields hold them. Command-line values are Unicode text.\n"
     "\n"
     "Exit codes: 0 every key computed (validate: every key valid); 1 validate found an\n"
-    "invalid key; 2 some input had errors (each named in the error column, or on standard\n"
-    "error), the input could not be read to its end, or the output could not be written;\n"
-    "64 the command line itself is wrong (unknown command or option, a missing value, a\n"
-    "file that cannot be opened).\n";
+    "invalid key; 2 some batch input had errors (each named in the error column, or on\n"
+    "standard error), the input could not be read to its end, or the output could not be\n"
+    "written; 64 the command line itself is wrong (unknown command or option, a missing\n"
+    "value, a file that cannot be opened); 65 person, company or explain refused the values\n"
+    "given (a day not in the calendar, no name, a sex or state not in the lists), each\n"
+    "named on standard error.\n";
 
 void PrintProblems(const std::vector<FieldProblem>& problems, const char* const* optionNames,
                    std::FILE* err) {
@@ -82,7 +83,7 @@ int RunKeyCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     if (!FillCompanyRequest({options.name, options.founded}, TextEncoding::Utf8, request,
                             problems)) {
       PrintProblems(problems, kCompanyOptionNames, err);
-      return kExitSomeRowsFailed;
+      return kExitRequestRefused;
     }
     if (options.command == Command::Explain) {
       std::fputs(ExplainCompany(request).c_str(), out);
@@ -90,28 +91,28 @@ int RunKeyCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
       ComputeCompanyRfc(request, key);
       std::fprintf(out, "RFC %s\n", key);
     }
-    return kExitAllComputed;
+    return kExitSuccess;
   }
   PersonRequest request;
   const PersonInput input{options.paternal, options.maternal, options.given,
                           options.birth,    options.sex,      options.state};
   if (!FillPersonRequest(input, TextEncoding::Utf8, request, problems)) {
     PrintProblems(problems, kPersonOptionNames, err);
-    return kExitSomeRowsFailed;
+    return kExitRequestRefused;
   }
   if (options.command == Command::Explain) {
     std::fputs(ExplainPerson(request).c_str(), out);
-    return kExitAllComputed;
+    return kExitSuccess;
   }
   ComputePersonRfc(request, key);
   std::fprintf(out, "RFC %s\n", key);
   ComputeCurp(request, key);
   std::fprintf(out, "CURP %s\n", key);
-  return kExitAllComputed;
+  return kExitSuccess;
 }
 
 int RunValidate(const CliOptions& options, std::FILE* out) {
-  int status = kExitAllComputed;
+  int status = kExitSuccess;
   for (const std::string& key : options.keys) {
     std::string bytes;
     KeyVerdict verdict{KeyType::Unknown, {}};
@@ -184,7 +185,7 @@ int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, st
 
 // The commands other than batch write little, and all of it when they end.
 int Checked(std::FILE* out, std::FILE* err, int status) {
-  return FlushOutput(out, err, "ixtarolo-cli") ? status : kExitSomeRowsFailed;
+  return FlushOutput(out, err, "ixtarolo-cli") ? status : kExitOutputNotWritten;
 }
 
 }  // namespace
@@ -199,7 +200,7 @@ int RunCli(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
   switch (options.command) {
     case Command::Help:
       std::fputs(kHelp, out);
-      return Checked(out, err, kExitAllComputed);
+      return Checked(out, err, kExitSuccess);
     case Command::Person:
     case Command::Company:
     case Command::Explain:

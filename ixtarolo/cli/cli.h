@@ -5,7 +5,5 @@
 #include <string>
 #include <vector>
 
-constexpr int kExitUsage = 64;
-
-// args without the program name, in UTF-8; returns the exit code.
+// args without the program name, in UTF-8; returns the exit code (exit_codes.h).
 int RunCli(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err);

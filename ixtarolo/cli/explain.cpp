@@ -5,8 +5,7 @@
 
 #include "ixtarolo/cli/encoding.h"
 #include "ixtarolo/engine/company.h"
-#include "ixtarolo/engine/curp.h"
-#include "ixtarolo/engine/rfc.h"
+#include "ixtarolo/engine/person_keys.h"
 
 namespace {
 
@@ -104,31 +103,19 @@ std::string ExplainPerson(const PersonRequest& request) {
   out += "Typed: paternal " + Typed(request.paternalSurname) + ", maternal " +
          Typed(request.maternalSurname) + ", given " + Typed(request.givenNames) + "\n";
 
-  char rfcStem[kFieldSize];
-  StemTrace rfcTrace;
-  BuildRfcStem(request.paternalSurname, request.maternalSurname, request.givenNames,
-               request.birthYear, request.birthMonth, request.birthDay, rfcStem, &rfcTrace);
-  const FullNameText full = PersonFullName(request);
+  // The batch's own entry point: what is shown is what these keys were made from.
   char rfc[kFieldSize];
-  RfcTrace homoclave;
-  CompleteRfc(rfcStem, full.text, full.length, rfc, &homoclave);
-  out += "RFC " + std::string(rfc) + "\n";
-  ExplainStem(out, rfcStem, rfcTrace, KeyKind::Rfc);
-  ExplainHomoclave(out, rfc, std::string_view(full.text, full.length), homoclave);
-
   char curp[kFieldSize];
-  StemTrace curpTrace;
-  BuildCurpStem(request.paternalSurname, request.maternalSurname, request.givenNames,
-                request.birthYear, request.birthMonth, request.birthDay, curp, &curpTrace);
-  CurpTrace tail;
-  char stem[kFieldSize];
-  std::snprintf(stem, sizeof stem, "%s", curp);
-  BuildCurpTail(stem, request.paternalSurname, request.maternalSurname, request.givenNames,
-                request.birthYear, request.sexLetter, request.stateCode, curp, &tail);
-  int checkSum = 0;
-  AppendCurpCheckDigit(curp, &checkSum);
+  PersonTrace trace;
+  ComputePersonKeys(request, rfc, curp, &trace);
+  out += "RFC " + std::string(rfc) + "\n";
+  ExplainStem(out, rfc, trace.rfc.stem, KeyKind::Rfc);
+  ExplainHomoclave(out, rfc, std::string_view(trace.rfc.fullName.text, trace.rfc.fullName.length),
+                   trace.rfc.homoclave);
+
+  const CurpTrace& tail = trace.curp;
   out += "CURP " + std::string(curp) + "\n";
-  ExplainStem(out, curp, curpTrace, KeyKind::Curp);
+  ExplainStem(out, curp, tail.stem, KeyKind::Curp);
   out += std::string("  sex ") + curp[10] + ", state " + std::string(curp + 11, 2) + "\n";
   const char* const parts[3] = {"paternal", "maternal", "given"};
   const FieldText* const names[3] = {&tail.paternal, &tail.maternal, &tail.given};
@@ -140,9 +127,9 @@ std::string ExplainPerson(const PersonRequest& request) {
   }
   out += std::string("  century: ") + curp[16] +
          (curp[16] == '0' ? " (born up to 1999)\n" : " (born from 2000)\n");
-  const int remainder = checkSum % 10;
+  const int remainder = tail.checkSum % 10;
   out += "  check sum over " + std::string(curp, 17) + " (weights 18 to 2): " +
-         Number(checkSum) + ", remainder " + Number(remainder) + " of 10: check digit " +
+         Number(tail.checkSum) + ", remainder " + Number(remainder) + " of 10: check digit " +
          curp[17] + "\n";
   return out;
 }
@@ -150,14 +137,9 @@ std::string ExplainPerson(const PersonRequest& request) {
 std::string ExplainCompany(const CompanyRequest& request) {
   std::string out;
   out += "Typed: " + Typed(request.companyName) + "\n";
-  char stem[kFieldSize];
-  CompanyTrace trace;
-  BuildCompanyStem(request.companyName, request.incorporationYear, request.incorporationMonth,
-                   request.incorporationDay, stem, &trace);
-  const FieldText text = CompanyHomoclaveText(request.companyName);
   char rfc[kFieldSize];
-  RfcTrace homoclave;
-  CompleteRfc(stem, text.text, text.length, rfc, &homoclave);
+  CompanyTrace trace;
+  ComputeCompanyRfc(request, rfc, &trace);
   out += "RFC " + std::string(rfc) + "\n";
   out += "  normalised name: " + Quoted(View(trace.normalised)) + "\n";
   if (trace.suffixRow >= 0) {
@@ -173,10 +155,10 @@ std::string ExplainCompany(const CompanyRequest& request) {
       out += "no word gives one: X\n";
     } else {
       out += std::string(ordinals[origin.letter]) + " letter of the " + ordinals[origin.word] +
-             " word (particles skipped): " + stem[1 + i] + "\n";
+             " word (particles skipped): " + rfc[1 + i] + "\n";
     }
   }
-  out += "  date: " + std::string(stem + 4, 6) + " (YYMMDD)\n";
-  ExplainHomoclave(out, rfc, View(text), homoclave);
+  out += "  date: " + std::string(rfc + 4, 6) + " (YYMMDD)\n";
+  ExplainHomoclave(out, rfc, View(trace.homoclaveText), trace.homoclave);
   return out;
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ixtarolo/cli/batch.h"
+#include "ixtarolo/cli/exit_codes.h"
 
 std::string OutputFailureText(int error) {
   std::string text = "the output could not be written";
@@ -26,7 +26,7 @@ int CloseOutput(std::FILE* out, std::FILE* err, int status) {
   // A closed standard output that nothing was written to lost nothing.
   if (std::fclose(out) != 0 && !reported && errno != EBADF) {
     std::fprintf(err, "ixtarolo-cli: %s\n", OutputFailureText(errno).c_str());
-    return kExitSomeRowsFailed;
+    return kExitOutputNotWritten;
   }
   return status;
 }

@@ -11,6 +11,6 @@ std::string OutputFailureText(int error);
 // false. writeError is the errno of the failed write the caller saw, or 0.
 bool FlushOutput(std::FILE* out, std::FILE* err, const char* who, int writeError = 0);
 
-// Closes out at the end of the program: returns status, or kExitSomeRowsFailed when the close
-// lost output no one has reported yet.
+// Closes out at the end of the program: returns status, or kExitOutputNotWritten when the
+// close lost output no one has reported yet.
 int CloseOutput(std::FILE* out, std::FILE* err, int status);

@@ -4,40 +4,30 @@
 
 #include "ixtarolo/engine/rfc.h"
 
+void BuildPersonCurp(const PreparedPerson& person, char* curp, CurpTrace* trace) {
+  BuildPersonStem(person, KeyKind::Curp, curp, trace != nullptr ? &trace->stem : nullptr);
+  const std::string_view paternal = CurpConsonantText(person.paternal);
+  const std::string_view maternal = CurpConsonantText(person.maternal);
+  const std::string_view p = paternal.empty() ? kFillerName : paternal;
+  const std::string_view m = maternal.empty() ? kFillerName : maternal;
+  const std::string_view n = CurpConsonantText(person.given);
 
-void BuildCurpTail(const char* stem, const char* paternal, const char* maternal,
-                   const char* given, int birthYear, const char* sexLetter,
-                   const char* stateCode, char* curp, CurpTrace* trace) {
-  BuildCurpTailFromPrepared(stem, PrepareName(paternal, EnyeAsX), PrepareName(maternal, EnyeAsX),
-                            PrepareName(given, EnyeAsX), birthYear, sexLetter, stateCode, curp,
-                            trace);
-}
-
-void BuildCurpTailFromPrepared(const char* stem, const FieldText& paternal,
-                               const FieldText& maternal, const FieldText& given, int birthYear,
-                               const char* sexLetter, const char* stateCode, char* curp,
-                               CurpTrace* trace) {
-  const FieldText& p = paternal.length == 0 ? kFillerName : paternal;
-  const FieldText& m = maternal.length == 0 ? kFillerName : maternal;
-  const FieldText& n = given;
-
-  std::memcpy(curp, stem, kStemLength);
   // The dialog supplies one capital and two capitals; anything else is shown as X so the
   // key keeps its length and alphabet.
-  curp[10] = KeyLetterOrX(sexLetter[0]);
-  curp[11] = KeyLetterOrX(stateCode[0]);
-  curp[12] = KeyLetterOrX(stateCode[0] != '\0' ? stateCode[1] : '\0');
+  curp[10] = KeyLetterOrX(person.sexLetter);
+  curp[11] = KeyLetterOrX(person.stateCode[0]);
+  curp[12] = KeyLetterOrX(person.stateCode[1]);
   const char consonants[3] = {FirstInnerConsonant(p), FirstInnerConsonant(m),
                               FirstInnerConsonant(n)};
   for (int i = 0; i < 3; ++i) {
     curp[13 + i] = KeyLetterOrX(consonants[i]);
   }
-  curp[16] = birthYear <= 1999 ? '0' : 'A';
-  curp[17] = '\0';
+  curp[16] = person.year <= 1999 ? '0' : 'A';
+  AppendCurpCheckDigit(curp, trace != nullptr ? &trace->checkSum : nullptr);
   if (trace != nullptr) {
-    trace->paternal = p;
-    trace->maternal = m;
-    trace->given = n;
+    trace->paternal = CopyFieldText(p);
+    trace->maternal = CopyFieldText(m);
+    trace->given = CopyFieldText(n);
     std::memcpy(trace->consonants, consonants, 3);
   }
 }

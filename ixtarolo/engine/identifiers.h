@@ -26,13 +26,18 @@ struct CompanyRequest {
   uint16_t incorporationDay;
 };
 
-// Each writes a finished key and its NUL into a kFieldSize buffer; none can fail.
-void ComputePersonRfc(const PersonRequest& request, char* rfc);    // 13 characters
-void ComputeCurp(const PersonRequest& request, char* curp);        // 18 characters
-void ComputeCompanyRfc(const CompanyRequest& request, char* rfc);  // "-" + 12 characters
+struct PersonTrace;   // person_keys.h
+struct CompanyTrace;  // company.h
 
-// Both keys of a person, the same as the two calls above give, with each name prepared once.
-void ComputePersonKeys(const PersonRequest& request, char* rfc, char* curp);
+// Each writes a finished key and its NUL into a kFieldSize buffer; none can fail.
+void ComputePersonRfc(const PersonRequest& request, char* rfc);  // 13 characters
+void ComputeCurp(const PersonRequest& request, char* curp);      // 18 characters
+// "-" + 12 characters; a trace, when given, records how each character was obtained.
+void ComputeCompanyRfc(const CompanyRequest& request, char* rfc, CompanyTrace* trace = nullptr);
+
+// Both keys of a person, the same as the two calls above give, from one preparation.
+void ComputePersonKeys(const PersonRequest& request, char* rfc, char* curp,
+                       PersonTrace* trace = nullptr);
 
 constexpr int kRfcLength = 13;
 constexpr int kCurpLength = 18;

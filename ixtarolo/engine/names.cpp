@@ -64,6 +64,8 @@ int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool*
   return length;
 }
 
+}  // namespace
+
 // The rows that match are those the walk passes the end of; the first of them in table order
 // wins, as if the rows were tried one by one.
 int LeadingPhraseLength(std::string_view text, const PhraseTable& table) {
@@ -84,8 +86,6 @@ int LeadingPhraseLength(std::string_view text, const PhraseTable& table) {
   return bestLength;
 }
 
-}  // namespace
-
 FieldText MakeFieldText(const char* source) {
   FieldText result;
   int length = 0;
@@ -95,6 +95,14 @@ FieldText MakeFieldText(const char* source) {
   }
   result.text[length] = '\0';
   result.length = length;
+  return result;
+}
+
+FieldText CopyFieldText(std::string_view text) {
+  FieldText result;
+  result.length = text.size() < kMaxFieldLength ? static_cast<int>(text.size()) : kMaxFieldLength;
+  std::memcpy(result.text, text.data(), static_cast<size_t>(result.length));
+  result.text[result.length] = '\0';
   return result;
 }
 
@@ -110,14 +118,6 @@ FieldText NormaliseTidied(const char* source, EnyeRule rule, bool* sawEnye) {
   return result;
 }
 
-FieldText StripLeadingPhrase(const FieldText& text, const PhraseTable& table) {
-  const int skip = LeadingPhraseLength(View(text), table);
-  FieldText result;
-  result.length = text.length - skip;
-  std::memcpy(result.text, text.text + skip, static_cast<size_t>(result.length) + 1);
-  return result;
-}
-
 FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
   FieldText result;
   const int length = NormaliseInto(typed, rule, true, result.text, sawEnye);
@@ -129,30 +129,40 @@ FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
   return result;
 }
 
-char GivenNameInitial(const FieldText& prepared) {
-  const char* space = static_cast<const char*>(std::memchr(prepared.text, ' ', prepared.length));
-  if (space != nullptr) {
-    const std::string_view firstWord(prepared.text, static_cast<size_t>(space - prepared.text));
-    if (firstWord == "JOSE" || firstWord == "MARIA") {
-      const int next = static_cast<int>(space - prepared.text) + 1;
-      return next < prepared.length ? prepared.text[next] : 'X';
-    }
-  }
-  return prepared.length > 0 ? prepared.text[0] : 'X';
+PersonName PreparePersonName(const char* typed) {
+  PersonName name;
+  name.normalised.length =
+      NormaliseInto(typed, DropEnye, true, name.normalised.text, &name.heldEnye);
+  name.particleLength = LeadingPhraseLength(View(name.normalised), ParticleTable);
+  // With the enye as X even the particle may differ ("Ñ de la Cruz" keeps its DE LA), so
+  // that form is prepared again from what was typed.
+  if (name.heldEnye) name.preparedEnyeAsX = PrepareName(typed, EnyeAsX);
+  return name;
 }
 
-char FirstInnerVowel(const FieldText& text) {
-  for (int i = 1; i < text.length; ++i) {
-    if (IsVowel(text.text[i])) {
-      return text.text[i];
+char GivenNameInitial(std::string_view prepared) {
+  const size_t space = prepared.find(' ');
+  if (space != std::string_view::npos) {
+    const std::string_view firstWord = prepared.substr(0, space);
+    if (firstWord == "JOSE" || firstWord == "MARIA") {
+      return space + 1 < prepared.size() ? prepared[space + 1] : 'X';
+    }
+  }
+  return prepared.empty() ? 'X' : prepared[0];
+}
+
+char FirstInnerVowel(std::string_view text) {
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (IsVowel(text[i])) {
+      return text[i];
     }
   }
   return 'X';
 }
 
-char FirstInnerConsonant(const FieldText& text) {
-  for (int i = 1; i < text.length; ++i) {
-    const char c = text.text[i];
+char FirstInnerConsonant(std::string_view text) {
+  for (size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
     if (!IsVowel(c) && static_cast<unsigned char>(c) != kCapitalEnye) {
       return c;
     }

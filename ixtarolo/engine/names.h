@@ -89,12 +89,34 @@ FieldText NormaliseName(const char* source, EnyeRule rule);
 // sawEnye, when given, tells whether the source held an enye: only then do the two rules differ.
 FieldText NormaliseTidied(const char* source, EnyeRule rule, bool* sawEnye = nullptr);
 
-FieldText StripLeadingPhrase(const FieldText& text, const PhraseTable& table);
+// The length of the phrase the text starts with (the first matching row), or 0: the part a
+// leading particle or article takes, which the keys skip.
+int LeadingPhraseLength(std::string_view text, const PhraseTable& table);
 
 // NormaliseTidied, then one leading particle removed.
 FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye = nullptr);
 
+// One name of a person in the forms both keys read it, prepared once.
+struct PersonName {
+  FieldText normalised;  // capitals and single spaces, the enye dropped: a part of the full name
+  int particleLength;    // its leading particle ("DE LA ", "MARIA ", ...), which the stems skip
+  bool heldEnye;         // only a name with an enye reads otherwise for the CURP's consonant
+  FieldText preparedEnyeAsX;  // PrepareName with EnyeAsX; set only when heldEnye
+};
+
+PersonName PreparePersonName(const char* typed);
+
+// The normalised name without its particle: what the stems read.
+inline std::string_view PreparedText(const PersonName& name) {
+  return View(name.normalised).substr(static_cast<size_t>(name.particleLength));
+}
+
+// The prepared name with the enye as X, which the CURP's inner consonant is taken from.
+inline std::string_view CurpConsonantText(const PersonName& name) {
+  return name.heldEnye ? View(name.preparedEnyeAsX) : PreparedText(name);
+}
+
 // X where there is no character to give (empty names, or nothing after "JOSE "/"MARIA ").
-char GivenNameInitial(const FieldText& prepared);
-char FirstInnerVowel(const FieldText& text);
-char FirstInnerConsonant(const FieldText& text);
+char GivenNameInitial(std::string_view prepared);
+char FirstInnerVowel(std::string_view text);
+char FirstInnerConsonant(std::string_view text);

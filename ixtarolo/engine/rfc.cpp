@@ -105,8 +105,11 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, 
   }
 }
 
-FullNameText PersonFullName(const PersonRequest& request) {
-  return JoinFullName(NormaliseTidied(request.paternalSurname, DropEnye),
-                      NormaliseTidied(request.maternalSurname, DropEnye),
-                      NormaliseTidied(request.givenNames, DropEnye));
+void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace) {
+  char stem[kStemLength + 1];
+  BuildPersonStem(person, KeyKind::Rfc, stem, trace != nullptr ? &trace->stem : nullptr);
+  const FullNameText full = JoinFullName(person.paternal.normalised, person.maternal.normalised,
+                                         person.given.normalised);
+  CompleteRfc(stem, full.text, full.length, rfc, trace != nullptr ? &trace->homoclave : nullptr);
+  if (trace != nullptr) trace->fullName = full;
 }

@@ -85,5 +85,11 @@ char RfcCheckCharacter(const char* first12, int* checkSum = nullptr);
 // legal entity's key start with its hyphen or blank.
 char IssuedRfcCheckCharacter(const char* first12);
 
-// The full-name text of a person: each part normalised, spaces tidied, no particle removed.
-FullNameText PersonFullName(const PersonRequest& request);
+struct PersonRfcTrace {
+  StemTrace stem;
+  FullNameText fullName;  // the homoclave text: the normalised parts, no particle removed
+  RfcTrace homoclave;
+};
+
+// Writes a person's RFC, 13 characters and a NUL.
+void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace = nullptr);

@@ -6,9 +6,7 @@
 namespace {
 
 struct PreparedNames {
-  const FieldText& p;
-  const FieldText& m;
-  const FieldText& n;
+  std::string_view p, m, n;
 };
 
 char PickLetter(LetterSource source, const PreparedNames& names) {
@@ -93,15 +91,17 @@ void DatePart(int year, int month, int day, char* digits) {
   WriteTwoDigits(day < 0 ? 0u : static_cast<unsigned>(day), digits + 4);
 }
 
-void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
-                           const FieldText& given, int year, int month, int day, KeyKind kind,
-                           char* stem, StemTrace* trace) {
+void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, StemTrace* trace) {
   const bool curp = kind == KeyKind::Curp;
-  const PreparedNames names{curp && paternal.length == 0 ? kFillerName : paternal,
-                            curp && maternal.length == 0 ? kFillerName : maternal, given};
+  const std::string_view paternal = PreparedText(person.paternal);
+  const std::string_view maternal = PreparedText(person.maternal);
+  const PreparedNames names{curp && paternal.empty() ? kFillerName : paternal,
+                            curp && maternal.empty() ? kFillerName : maternal,
+                            PreparedText(person.given)};
   const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
                                            LetterSource::IN};
-  const int row = FindLetterRow(names.p.length, names.m.length);
+  const int row =
+      FindLetterRow(static_cast<int>(names.p.size()), static_cast<int>(names.m.size()));
   char picked[kKeyLetters];
   for (int i = 0; i < kKeyLetters; ++i) {
     const LetterSource source = StemLetterTable[row].letters[i] == LetterSource::Keep
@@ -111,9 +111,9 @@ void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
     stem[i] = KeyLetterOrX(picked[i]);
   }
   if (trace != nullptr) {
-    trace->paternal = names.p;
-    trace->maternal = names.m;
-    trace->given = names.n;
+    trace->paternal = CopyFieldText(names.p);
+    trace->maternal = CopyFieldText(names.m);
+    trace->given = CopyFieldText(names.n);
     trace->letterRow = row;
     std::memcpy(trace->picked, picked, kKeyLetters);
     std::memcpy(trace->letters, stem, kKeyLetters);
@@ -122,20 +122,6 @@ void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
   if (trace != nullptr) {
     trace->maskedWord = masked;
   }
-  DatePart(year, month, day, stem + kKeyLetters);
+  DatePart(person.year, person.month, person.day, stem + kKeyLetters);
   stem[kStemLength] = '\0';
-}
-
-void BuildRfcStem(const char* paternal, const char* maternal, const char* given, int year,
-                  int month, int day, char* stem, StemTrace* trace) {
-  BuildStemFromPrepared(PrepareName(paternal, DropEnye), PrepareName(maternal, DropEnye),
-                        PrepareName(given, DropEnye), year, month, day, KeyKind::Rfc, stem,
-                        trace);
-}
-
-void BuildCurpStem(const char* paternal, const char* maternal, const char* given, int year,
-                   int month, int day, char* stem, StemTrace* trace) {
-  BuildStemFromPrepared(PrepareName(paternal, DropEnye), PrepareName(maternal, DropEnye),
-                        PrepareName(given, DropEnye), year, month, day, KeyKind::Curp, stem,
-                        trace);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The ten-character stems of a person's RFC and CURP: four key letters and the birth date.
-#include "ixtarolo/engine/names.h"
+#include "ixtarolo/engine/person.h"
 
 constexpr int kStemLength = 10;
 constexpr int kKeyLetters = 4;
@@ -58,13 +58,6 @@ int MaskInconvenientWord(char* letters, KeyKind kind);
 // YYMMDD into six bytes, no NUL.
 void DatePart(int year, int month, int day, char* digits);
 
-// The stem from names already prepared with DropEnye; writes ten characters and a NUL.
-void BuildStemFromPrepared(const FieldText& paternal, const FieldText& maternal,
-                           const FieldText& given, int year, int month, int day, KeyKind kind,
-                           char* stem, StemTrace* trace = nullptr);
-
-// Each writes ten characters and a NUL.
-void BuildRfcStem(const char* paternal, const char* maternal, const char* given, int year,
-                  int month, int day, char* stem, StemTrace* trace = nullptr);
-void BuildCurpStem(const char* paternal, const char* maternal, const char* given, int year,
-                   int month, int day, char* stem, StemTrace* trace = nullptr);
+// Writes the RFC's or the CURP's stem, ten characters and a NUL.
+void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem,
+                     StemTrace* trace = nullptr);

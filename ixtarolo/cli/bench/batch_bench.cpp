@@ -68,7 +68,7 @@ void BM_BatchFile(benchmark::State& state) {
   for (auto _ : state) {
     Source source{&file, 0};
     CsvInput input = MakeCsvInput(ReadMemory, &source);
-    if (RunBatch(input, TextEncoding::Utf8, sink, sink) != kExitAllComputed) {
+    if (RunBatch(input, TextEncoding::Utf8, sink, sink) != kExitSuccess) {
       state.SkipWithError("the generated file should have no bad rows");
       break;
     }

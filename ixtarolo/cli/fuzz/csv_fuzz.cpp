@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes batchSource{text, size, 0, chunk};
     CsvInput batchInput = MakeCsvInput(ReadBytes, &batchSource);
     const int status = RunBatch(batchInput, encoding, sink, sink);
-    if (status != kExitAllComputed && status != kExitSomeRowsFailed) std::abort();
+    if (status != kExitSuccess && status != kExitRowsFailed) std::abort();
   }
   std::fclose(sink);
   return 0;

@@ -17,6 +17,7 @@
 #endif
 
 #include "ixtarolo/cli/cli.h"
+#include "ixtarolo/engine/tests/worked_examples.h"
 
 namespace {
 
@@ -111,7 +112,9 @@ TEST(BatchStreamTest, RowAnsweredBeforeInputEnds) {
   const std::string firstRows = ReadLines(output.read, 2);
   answered = true;
   watchdog.join();
-  EXPECT_NE(firstRows.find("PELJ8507142A5,PELJ850714HJCRPN09,"), std::string::npos) << firstRows;
+  EXPECT_NE(firstRows.find(WithWorkedKeys("@PerezLopezJuan_RFC@,@PerezLopezJuan_CURP@,")),
+            std::string::npos)
+      << firstRows;
 
   EXPECT_FALSE(closedByWatchdog) << "no row came back while the input was open";
   if (!closedByWatchdog) {
@@ -123,7 +126,7 @@ TEST(BatchStreamTest, RowAnsweredBeforeInputEnds) {
   std::fclose(in);
   Close(output.read);
   if (!closedByWatchdog) {
-    EXPECT_NE(rest.find("-ACM991231AYA"), std::string::npos) << rest;
+    EXPECT_NE(rest.find(WorkedCompanyNamed("AcmeCheckA").rfc), std::string::npos) << rest;
   }
   EXPECT_EQ(status, 0);
 }

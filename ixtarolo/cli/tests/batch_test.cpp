@@ -82,19 +82,19 @@ class BatchTest : public testing::Test {
 
 constexpr char kHeader[] = "kind,paternal,maternal,given,company,date,sex,state";
 
-// Expected keys: the engine's worked examples (Perez Lopez Juan; Productos de la Costa).
+// Expected keys: the shared worked examples (Perez Lopez Juan; Productos de la Costa).
 TEST_F(BatchTest, GoodRowsGetTheirKeys) {
   const std::string input = std::string(kHeader) +
                             "\n"
                             "person,P\xC3\xA9rez,L\xC3\xB3pez,Juan,,1985-07-14,H,JC\n"
                             "company,,,,\"Productos de la Costa, S.A. de C.V.\",1995-03-01,,\n";
-  EXPECT_EQ(Run(input), kExitAllComputed);
+  EXPECT_EQ(Run(input), kExitSuccess);
   EXPECT_EQ(output, std::string(kHeader) +
-                        ",rfc,curp,error\r\n"
-                        "person,P\xC3\xA9rez,L\xC3\xB3pez,Juan,,1985-07-14,H,JC,PELJ8507142A5,"
-                        "PELJ850714HJCRPN09,\r\n"
-                        "company,,,,\"Productos de la Costa, S.A. de C.V.\",1995-03-01,,,"
-                        "-PCO950301KU1,,\r\n");
+                        WithWorkedKeys(",rfc,curp,error\r\n"
+                                       "person,P\xC3\xA9rez,L\xC3\xB3pez,Juan,,1985-07-14,H,JC,"
+                                       "@PerezLopezJuan_RFC@,@PerezLopezJuan_CURP@,\r\n"
+                                       "company,,,,\"Productos de la Costa, S.A. de C.V.\","
+                                       "1995-03-01,,,@ProductosDeLaCosta_RFC@,,\r\n"));
   EXPECT_EQ(messages, "");
 }
 
@@ -105,7 +105,7 @@ TEST_F(BatchTest, BadRowsNameRowAndColumnAndTheBatchGoesOn) {
                             "robot,,,,,,,\n"
                             "person,P\xC3\xA9rez,L\xC3\xB3pez,Juan,,1985-07-14,H,JC\n"
                             "company,,,,,1995-03-01,,\n";
-  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(input), kExitRowsFailed);
   EXPECT_EQ(output, std::string(kHeader) +
                         ",rfc,curp,error\r\n"
                         "person,,,Juan,,2001-02-29,H,JC,,,\"row 2, column paternal: is empty and so "
@@ -113,8 +113,9 @@ TEST_F(BatchTest, BadRowsNameRowAndColumnAndTheBatchGoesOn) {
                         "\"\"2001-02-29\"\" is not a day of the calendar (years 1601 to 30827, "
                         "the day must exist in its month)\"\r\n"
                         "robot,,,,,,,,,,\"row 3, column kind: must be person or company\"\r\n"
-                        "person,P\xC3\xA9rez,L\xC3\xB3pez,Juan,,1985-07-14,H,JC,PELJ8507142A5,"
-                        "PELJ850714HJCRPN09,\r\n"
+                        "person,P\xC3\xA9rez,L\xC3\xB3pez,Juan,,1985-07-14,H,JC," +
+                        WithWorkedKeys("@PerezLopezJuan_RFC@,@PerezLopezJuan_CURP@,") +
+                        "\r\n"
                         "company,,,,,1995-03-01,,,,,\"row 5, column company: is empty: the legal "
                         "name is needed\"\r\n");
 }
@@ -126,14 +127,15 @@ TEST_F(BatchTest, ErrorColumnQuotedWhenItHoldsAComma) {
 
 TEST_F(BatchTest, Windows1252Input) {
   const std::string input = std::string(kHeader) + "\nperson,P\xE9rez,L\xF3pez,Juan,,1985-07-14,H,JC\n";
-  EXPECT_EQ(Run(input, TextEncoding::Cp1252), kExitAllComputed);
-  EXPECT_NE(output.find("P\xE9rez,L\xF3pez,Juan,,1985-07-14,H,JC,PELJ8507142A5,PELJ850714HJCRPN09,"),
+  EXPECT_EQ(Run(input, TextEncoding::Cp1252), kExitSuccess);
+  EXPECT_NE(output.find(WithWorkedKeys("P\xE9rez,L\xF3pez,Juan,,1985-07-14,H,JC,"
+                                        "@PerezLopezJuan_RFC@,@PerezLopezJuan_CURP@,")),
             std::string::npos);
 }
 
 TEST_F(BatchTest, Windows1252BytesReadAsUtf8AreAnError) {
   const std::string input = std::string(kHeader) + "\nperson,P\xE9rez,,Juan,,1985-07-14,H,JC\n";
-  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(input), kExitRowsFailed);
   EXPECT_NE(output.find("row 2, column paternal: is not valid UTF-8 (character 2)"),
             std::string::npos)
       << output;
@@ -141,7 +143,7 @@ TEST_F(BatchTest, Windows1252BytesReadAsUtf8AreAnError) {
 
 TEST_F(BatchTest, CharacterOutsideWindows1252) {
   const std::string input = std::string(kHeader) + "\nperson,Li \xE6\x9D\x8E,,Juan,,1985-07-14,H,JC\n";
-  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(input), kExitRowsFailed);
   EXPECT_NE(output.find("row 2, column paternal: has a character outside Windows-1252 "
                         "(character 4)"),
             std::string::npos)
@@ -152,14 +154,15 @@ TEST_F(BatchTest, ColumnsInAnyOrderExtraColumnsKeptMarkKept) {
   const std::string input =
       "\xEF\xBB\xBF" "Company,DATE,kind,note,paternal,maternal,given,sex,state\r\n"
       "Acme,1999-12-31,company,keep me,,,,,\r\n";
-  EXPECT_EQ(Run(input), kExitAllComputed);
+  EXPECT_EQ(Run(input), kExitSuccess);
   EXPECT_EQ(output,
-            "\xEF\xBB\xBF" "Company,DATE,kind,note,paternal,maternal,given,sex,state,rfc,curp,error\r\n"
-            "Acme,1999-12-31,company,keep me,,,,,,-ACM991231AYA,,\r\n");
+            WithWorkedKeys("\xEF\xBB\xBF" "Company,DATE,kind,note,paternal,maternal,given,sex,"
+                           "state,rfc,curp,error\r\n"
+                           "Acme,1999-12-31,company,keep me,,,,,,@AcmeCheckA_RFC@,,\r\n"));
 }
 
 TEST_F(BatchTest, ShortRowPaddedAndFlagged) {
-  EXPECT_EQ(Run(std::string(kHeader) + "\nperson,a\n"), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(std::string(kHeader) + "\nperson,a\n"), kExitRowsFailed);
   EXPECT_NE(output.find("person,a,,,,,,,,,\"row 2: the row has 2 fields, the header 8\"\r\n"),
             std::string::npos)
       << output;
@@ -172,19 +175,19 @@ TEST_F(BatchTest, BlankLinesSkippedButCounted) {
 }
 
 TEST_F(BatchTest, MissingColumnsNamed) {
-  EXPECT_EQ(Run("kind,paternal,given\nperson,a,b\n"), kExitSomeRowsFailed);
+  EXPECT_EQ(Run("kind,paternal,given\nperson,a,b\n"), kExitRowsFailed);
   EXPECT_NE(messages.find("no column maternal, company, date, sex, state"), std::string::npos)
       << messages;
   EXPECT_EQ(output, "");
 }
 
 TEST_F(BatchTest, EmptyInput) {
-  EXPECT_EQ(Run(""), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(""), kExitRowsFailed);
   EXPECT_NE(messages.find("needs a header row"), std::string::npos);
 }
 
 TEST_F(BatchTest, UnterminatedQuoteReported) {
-  EXPECT_EQ(Run(std::string(kHeader) + "\nperson,\"open\n"), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(std::string(kHeader) + "\nperson,\"open\n"), kExitRowsFailed);
   EXPECT_NE(output.find("row 2: a quoted field is not closed"), std::string::npos) << output;
 }
 
@@ -201,7 +204,7 @@ TEST(BatchOutputTest, UnwritableOutputIsNoSuccess) {
   const std::string input = std::string(kHeader) + "\ncompany,,,,Acme,1999-12-31,,\n";
   Source source{input, 0};
   CsvInput csv = MakeCsvInput(ReadAll, &source);
-  EXPECT_EQ(RunBatch(csv, TextEncoding::Utf8, readOnly, err), kExitSomeRowsFailed);
+  EXPECT_EQ(RunBatch(csv, TextEncoding::Utf8, readOnly, err), kExitOutputNotWritten);
   EXPECT_NE(ReadBack(err).find("the output could not be written"), std::string::npos);
   std::fclose(readOnly);
   std::fclose(err);
@@ -219,42 +222,44 @@ struct FileCase {
   std::string_view expected;
 };
 
-// Expected values: the engine's worked keys (Acme, founded 1999-12-31; Productos de la
-// Costa, whose punctuation the key ignores), with each file written back in its own form.
+// Expected values: the shared worked keys (Acme, founded 1999-12-31; Productos de la Costa,
+// whose punctuation the key ignores), with each file written back in its own form.
 constexpr FileCase kFileCases[] = {
     {"MarkBeforeQuotedHeader",
      "\xEF\xBB\xBF\"kind\",\"paternal\",\"maternal\",\"given\",\"company\",\"date\",\"sex\",\"state\"\r\n"
      "company,,,,Acme,1999-12-31,,\r\n",
      '\0',
      "\xEF\xBB\xBF" "kind,paternal,maternal,given,company,date,sex,state,rfc,curp,error\r\n"
-     "company,,,,Acme,1999-12-31,,,-ACM991231AYA,,\r\n"},
+     "company,,,,Acme,1999-12-31,,,@AcmeCheckA_RFC@,,\r\n"},
     {"Semicolons",
      "kind;paternal;maternal;given;company;date;sex;state\r\n"
      "company;;;;Productos de la Costa, S.A. de C.V.;1995-03-01;;\r\n"
      "robot;;;;;;;\r\n",
      '\0',
      "kind;paternal;maternal;given;company;date;sex;state;rfc;curp;error\r\n"
-     "company;;;;Productos de la Costa, S.A. de C.V.;1995-03-01;;;-PCO950301KU1;;\r\n"
+     "company;;;;Productos de la Costa, S.A. de C.V.;1995-03-01;;;"
+     "@ProductosDeLaCosta_RFC@;;\r\n"
      "robot;;;;;;;;;;row 3, column kind: must be person or company\r\n"},
     {"MarkAndSemicolonsAndQuotes",
      "\xEF\xBB\xBF\"kind\";\"company\";\"date\";\"paternal\";\"maternal\";\"given\";\"sex\";\"state\"\n"
      "company;\"Productos de la Costa; S.A. de C.V.\";1995-03-01;;;;;\n",
      '\0',
      "\xEF\xBB\xBF" "kind;company;date;paternal;maternal;given;sex;state;rfc;curp;error\r\n"
-     "company;\"Productos de la Costa; S.A. de C.V.\";1995-03-01;;;;;;-PCO950301KU1;;\r\n"},
+     "company;\"Productos de la Costa; S.A. de C.V.\";1995-03-01;;;;;;"
+     "@ProductosDeLaCosta_RFC@;;\r\n"},
     {"Tabs",
      "kind\tpaternal\tmaternal\tgiven\tcompany\tdate\tsex\tstate\n"
      "company\t\t\t\tAcme\t1999-12-31\t\t\n",
      '\0',
      "kind\tpaternal\tmaternal\tgiven\tcompany\tdate\tsex\tstate\trfc\tcurp\terror\r\n"
-     "company\t\t\t\tAcme\t1999-12-31\t\t\t-ACM991231AYA\t\t\r\n"},
+     "company\t\t\t\tAcme\t1999-12-31\t\t\t@AcmeCheckA_RFC@\t\t\r\n"},
     // The header holds more commas than semicolons, so that only --delimiter gives ';'.
     {"DelimiterGivenOverridesTheHeader",
      "kind;company;date;paternal;maternal;given;sex;state;a,b,c,d,e,f,g,h,i,j\n"
      "company;Acme;1999-12-31;;;;;;x\n",
      ';',
      "kind;company;date;paternal;maternal;given;sex;state;a,b,c,d,e,f,g,h,i,j;rfc;curp;error\r\n"
-     "company;Acme;1999-12-31;;;;;;x;-ACM991231AYA;;\r\n"},
+     "company;Acme;1999-12-31;;;;;;x;@AcmeCheckA_RFC@;;\r\n"},
 };
 
 class BatchFileTest : public BatchTest, public testing::WithParamInterface<FileCase> {};
@@ -264,9 +269,9 @@ TEST_P(BatchFileTest, ReadAndWrittenInTheirOwnForm) {
   BatchOptions options;
   options.delimiter = c.delimiter;
   const int status = RunWith(c.input, options);
-  EXPECT_EQ(output, c.expected);
-  EXPECT_EQ(status, c.expected.find("row ") == std::string::npos ? kExitAllComputed
-                                                                 : kExitSomeRowsFailed);
+  EXPECT_EQ(output, WithWorkedKeys(c.expected));
+  EXPECT_EQ(status, c.expected.find("row ") == std::string::npos ? kExitSuccess
+                                                                 : kExitRowsFailed);
   EXPECT_EQ(messages, "");
 }
 
@@ -276,17 +281,17 @@ INSTANTIATE_TEST_SUITE_P(Spreadsheets, BatchFileTest, testing::ValuesIn(kFileCas
 TEST_F(BatchTest, RowPastTheBoundsIsNamedAndTheBatchGoesOn) {
   const std::string input = std::string(kHeader) + "\n" + std::string(20000000, ',') +
                             "\ncompany,,,,Acme,1999-12-31,,\n";
-  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(input), kExitRowsFailed);
   EXPECT_EQ(output, std::string(kHeader) +
                         ",rfc,curp,error\r\n"
-                        ",,,,,,,,,,row 2: the row has more than 16384 fields; it was not read\r\n"
-                        "company,,,,Acme,1999-12-31,,,-ACM991231AYA,,\r\n");
+                        ",,,,,,,,,,row 2: the row has more than 16384 fields; it was not read\r\n" +
+                        WithWorkedKeys("company,,,,Acme,1999-12-31,,,@AcmeCheckA_RFC@,,\r\n"));
 }
 
 TEST_F(BatchTest, FieldPastTheBoundsIsNamed) {
   const std::string input = std::string(kHeader) + "\ncompany,,,," +
                             std::string(kMaxCsvFieldBytes + 1, 'A') + ",1999-12-31,,\n";
-  EXPECT_EQ(Run(input), kExitSomeRowsFailed);
+  EXPECT_EQ(Run(input), kExitRowsFailed);
   EXPECT_NE(output.find("row 2: the row has a field longer than 1048576 bytes; it was not read"),
             std::string::npos)
       << output.substr(0, 300);
@@ -294,7 +299,7 @@ TEST_F(BatchTest, FieldPastTheBoundsIsNamed) {
 
 TEST_F(BatchTest, HeaderPastTheBoundsIsRefused) {
   EXPECT_EQ(Run(std::string(kHeader) + std::string(kMaxCsvFields, ',') + "\nperson\n"),
-            kExitSomeRowsFailed);
+            kExitRowsFailed);
   EXPECT_EQ(output, "");
   EXPECT_NE(messages.find("row 1 (the header) has more than 16384 fields"), std::string::npos)
       << messages;
@@ -339,13 +344,13 @@ constexpr int kFaultRows = 20;
 // nothing; any other failure stops the batch after the last whole row, with its reason.
 // Each row is 41 bytes, the header 52, and every read gives at most 64.
 const ReadFaultCase kReadFaultCases[] = {
-    {"Interrupted", {EINTR, 3, 2}, kExitAllComputed, kFaultRows, ""},
-    {"WouldBlock", {EAGAIN, 5, 1}, kExitAllComputed, kFaultRows, ""},
-    {"InputOutputErrorOnTheSecondRead", {EIO, 1, 1}, kExitSomeRowsFailed, 0,
+    {"Interrupted", {EINTR, 3, 2}, kExitSuccess, kFaultRows, ""},
+    {"WouldBlock", {EAGAIN, 5, 1}, kExitSuccess, kFaultRows, ""},
+    {"InputOutputErrorOnTheSecondRead", {EIO, 1, 1}, kExitRowsFailed, 0,
      "reading people.csv failed after row 1: "},
-    {"InputOutputErrorLater", {EIO, 1, 5}, kExitSomeRowsFailed, 6,
+    {"InputOutputErrorLater", {EIO, 1, 5}, kExitRowsFailed, 6,
      "reading people.csv failed after row 7: "},
-    {"FirstReadFails", {EBADF, 1, 0}, kExitSomeRowsFailed, -1, "cannot read people.csv: "},
+    {"FirstReadFails", {EBADF, 1, 0}, kExitRowsFailed, -1, "cannot read people.csv: "},
 };
 
 class BatchReadFaultTest : public BatchTest, public testing::WithParamInterface<ReadFaultCase> {};
@@ -399,7 +404,7 @@ ReadResult ReadWithProgress(void* context, char* buffer, size_t size) {
 TEST_F(BatchTest, ProgressIsOneLineErasedAtTheEndAndChangesNoByteOfTheOutput) {
   std::string input = std::string(kHeader) + "\n";
   for (int i = 0; i < 3000; ++i) input += "person,Perez,Lopez,Juan,,1985-07-14,H,JC\n";
-  ASSERT_EQ(Run(input), kExitAllComputed);
+  ASSERT_EQ(Run(input), kExitSuccess);
   const std::string plain = output;
   ASSERT_EQ(messages, "");
 
@@ -411,7 +416,7 @@ TEST_F(BatchTest, ProgressIsOneLineErasedAtTheEndAndChangesNoByteOfTheOutput) {
   CsvInput csv = MakeCsvInput(ReadWithProgress, &source);
   BatchOptions options;
   options.progress = &meter;
-  EXPECT_EQ(RunOn(csv, options), kExitAllComputed);
+  EXPECT_EQ(RunOn(csv, options), kExitSuccess);
   EXPECT_EQ(output, plain);
   EXPECT_EQ(messages, "");  // the batch's own error stream is untouched
 

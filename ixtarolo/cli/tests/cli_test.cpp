@@ -1,6 +1,6 @@
-// The whole command line: what every command does when its output cannot be written, what
-// batch says about inputs it cannot read, and the input a terminal or a non-blocking pipe
-// gives.
+// The whole command line: the worked examples through every command that computes keys, the
+// exit codes, what every command does when its output cannot be written, what batch says
+// about inputs it cannot read, and the input a terminal or a non-blocking pipe gives.
 #include "ixtarolo/cli/cli.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #endif
 
 #include "ixtarolo/cli/csv.h"
+#include "ixtarolo/cli/exit_codes.h"
 #include "ixtarolo/cli/input_file.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
@@ -41,14 +42,135 @@ struct CommandRun {
   std::string messages;
 };
 
-CommandRun RunCommand(std::initializer_list<const char*> args, std::FILE* in = stdin) {
+CommandRun RunCommand(const std::vector<std::string>& args, std::FILE* in = stdin) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = RunCli(std::vector<std::string>(args.begin(), args.end()), in, out, err);
+  const int status = RunCli(args, in, out, err);
   CommandRun run{status, ReadBack(out), ReadBack(err)};
   std::fclose(out);
   std::fclose(err);
   return run;
+}
+
+CommandRun RunCommand(std::initializer_list<const char*> args, std::FILE* in = stdin) {
+  return RunCommand(std::vector<std::string>(args.begin(), args.end()), in);
+}
+
+std::string DateOption(const char* option, int year, int month, int day) {
+  char date[32];
+  std::snprintf(date, sizeof date, "%s=%04d-%02d-%02d", option, year, month, day);
+  return date;
+}
+
+// A command with a worked person's values, as a command line gives them.
+std::vector<std::string> PersonCommand(const char* command, const Person& person) {
+  return {command,
+          "--paternal=" + WorkedUtf8(person.paternal),
+          "--maternal=" + WorkedUtf8(person.maternal),
+          "--given=" + WorkedUtf8(person.given),
+          DateOption("--birth", person.year, person.month, person.day),
+          "--sex=" + std::string(person.sex),
+          "--state=" + std::string(person.state)};
+}
+
+std::vector<std::string> CompanyCommand(const char* command, const WorkedCompany& company) {
+  return {command, "--name=" + WorkedUtf8(company.company),
+          DateOption("--founded", company.year, company.month, company.day)};
+}
+
+// Expected values: the shared worked examples. A row whose sex or state is not of the lists
+// is refused, as the calculator's lists would not let it be chosen.
+TEST(WorkedExamplesTest, PersonAndExplainPrintTheKeys) {
+  for (const WorkedPerson& row : kWorkedPeople) {
+    for (const char* command : {"person", "explain"}) {
+      SCOPED_TRACE(std::string(command) + " " + std::string(row.name));
+      const CommandRun run = RunCommand(PersonCommand(command, row.person));
+      if (!SexAndStateFromTheLists(row.person)) {
+        EXPECT_EQ(run.status, kExitRequestRefused);
+        EXPECT_EQ(run.output, "");
+        continue;
+      }
+      EXPECT_EQ(run.status, kExitSuccess) << run.messages;
+      if (!row.rfc.empty()) {
+        EXPECT_NE(run.output.find("RFC " + std::string(row.rfc) + "\n"), std::string::npos)
+            << run.output;
+      }
+      if (!row.curp.empty()) {
+        EXPECT_NE(run.output.find("CURP " + std::string(row.curp) + "\n"), std::string::npos)
+            << run.output;
+      }
+    }
+  }
+}
+
+TEST(WorkedExamplesTest, CompanyAndExplainPrintTheKey) {
+  for (const WorkedCompany& row : kWorkedCompanies) {
+    for (const char* command : {"company", "explain"}) {
+      SCOPED_TRACE(std::string(command) + " " + std::string(row.name));
+      const CommandRun run = RunCommand(CompanyCommand(command, row));
+      EXPECT_EQ(run.status, kExitSuccess) << run.messages;
+      EXPECT_NE(run.output.find("RFC " + std::string(row.rfc) + "\n"), std::string::npos)
+          << run.output;
+    }
+  }
+}
+
+struct RefusalCase {
+  std::string_view name;
+  std::initializer_list<const char*> args;
+  std::string_view message;  // a part of what standard error says
+};
+
+// Values no key can be made of are refused with a code of their own; the reason goes to
+// standard error and nothing to standard output.
+const RefusalCase kRefusals[] = {
+    {"PersonDayNotInCalendar",
+     {"person", "--paternal", "X", "--given", "Y", "--birth", "2001-02-29", "--sex", "H",
+      "--state", "JC"},
+     "--birth \"2001-02-29\" is not a day of the calendar"},
+    {"PersonNoSurname",
+     {"person", "--paternal=", "--given", "Y", "--birth", "1985-07-14", "--sex", "H", "--state",
+      "JC"},
+     "--paternal is empty and so is maternal"},
+    {"PersonStateNotInTheList",
+     {"person", "--paternal", "X", "--given", "Y", "--birth", "1985-07-14", "--sex", "H",
+      "--state", "XX"},
+     "--state must be one of the 33 state codes"},
+    {"CompanyNoName", {"company", "--name=", "--founded", "1999-12-31"}, "--name is empty"},
+    {"CompanyDayNotInCalendar", {"company", "--name", "Acme", "--founded", "1999-02-30"},
+     "--founded \"1999-02-30\" is not a day of the calendar"},
+    {"ExplainPersonNoGivenNames",
+     {"explain", "--paternal", "X", "--given=", "--birth", "1985-07-14", "--sex", "H",
+      "--state", "JC"},
+     "--given is empty"},
+    {"ExplainCompanyDayNotInCalendar", {"explain", "--name", "Acme", "--founded", "1600-12-31"},
+     "--founded \"1600-12-31\" is not a day of the calendar"},
+};
+
+class RefusedRequestTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedRequestTest, OwnCodeAndTheReason) {
+  const CommandRun run = RunCommand(GetParam().args);
+  EXPECT_EQ(run.status, kExitRequestRefused);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.messages.find(GetParam().message), std::string::npos) << run.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RefusedRequestTest, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST(HelpTest, NamesEveryExitCode) {
+  const std::string help = RunCommand({"--help"}).output;
+  const size_t codes = help.find("Exit codes:");
+  ASSERT_NE(codes, std::string::npos);
+  const std::string section = help.substr(codes);
+  for (const int code : {kExitSuccess, kExitInvalidKey, kExitRowsFailed, kExitOutputNotWritten,
+                         kExitUsage, kExitRequestRefused}) {
+    const std::string number = std::to_string(code) + " ";
+    EXPECT_TRUE(section.find(": " + number) != std::string::npos ||
+                section.find("; " + number) != std::string::npos)
+        << code;
+  }
 }
 
 constexpr char kPeopleFile[] = "cli_test_people.csv";
@@ -59,7 +181,7 @@ struct CommandCase {
 };
 
 const CommandCase kCommandCases[] = {
-    {"Validate", {"validate", "PELJ8507142A5"}},
+    {"Validate", {"validate", WorkedPersonNamed("PerezLopezJuan").rfc.data()}},
     {"Person", {"person", "--paternal", "P\xC3\xA9rez", "--given", "Juan", "--birth",
                 "1985-07-14", "--sex", "H", "--state", "JC"}},
     {"Company", {"company", "--name", "Acme", "--founded", "1999-12-31"}},
@@ -228,9 +350,10 @@ TEST(BatchInputTest, NonBlockingPipeLosesNoRow) {
   std::fclose(in);
   close(output[0]);
   EXPECT_EQ(status, 0) << ReadBack(err);
+  const std::string_view acme = WorkedCompanyNamed("AcmeCheckA").rfc;
   size_t keys = 0;
-  for (size_t at = answers.find("-ACM991231AYA"); at != std::string::npos;
-       at = answers.find("-ACM991231AYA", at + 1)) {
+  for (size_t at = answers.find(acme); at != std::string::npos;
+       at = answers.find(acme, at + 1)) {
     ++keys;
   }
   EXPECT_EQ(keys, 4u) << answers;
@@ -338,7 +461,7 @@ TEST(ProgressOptionTest, NotShownWhenTheOutputIsTheTerminalToo) {
   // A second of input, four times as long as the first drawing waits.
   const std::string shown = SlowBatch(terminal, output.far, "never shown", 10);
   EXPECT_EQ(shown, "");
-  EXPECT_NE(output.Drain().find("-ACM991231AYA"), std::string::npos);
+  EXPECT_NE(output.Drain().find(WorkedCompanyNamed("AcmeCheckA").rfc), std::string::npos);
 }
 
 #endif

@@ -10,6 +10,15 @@ set(WORK ${WORK}/${started}-${salt})
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
 
+# The keys of the shared worked examples as <Row>_RFC and <Row>_CURP; the expected fixtures
+# name them @Row_RFC@ and @Row_CURP@.
+execute_process(COMMAND ${EMULATOR} ${WORKED_EXAMPLES}
+                OUTPUT_FILE ${WORK}/worked_examples.cmake RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "${WORKED_EXAMPLES} failed: ${code}")
+endif()
+include(${WORK}/worked_examples.cmake)
+
 # run(NAME name EXIT code [STDIN file] [OUT file] [OUT_HAS text...] [ERR_HAS text...]
 #     [FULL_DISK] ARGS ...); FULL_DISK sends the output to /dev/full, which refuses every write.
 function(run)
@@ -39,6 +48,7 @@ function(run)
   endif()
   if(RUN_OUT)
     file(READ ${FIXTURES}/${RUN_OUT} expected)
+    string(CONFIGURE "${expected}" expected @ONLY)
     if(NOT out STREQUAL expected)
       message("${RUN_NAME}: output differs from ${RUN_OUT}:\n${out}")
       set(ok FALSE)
@@ -67,51 +77,59 @@ function(run)
 endfunction()
 
 run(NAME person EXIT 0
-    OUT_HAS "RFC PELJ8507142A5\n" "CURP PELJ850714HJCRPN09\n"
+    OUT_HAS "RFC ${PerezLopezJuan_RFC}\n" "CURP ${PerezLopezJuan_CURP}\n"
     ARGS person --paternal "Pérez" --maternal "López" --given Juan --birth 1985-07-14
          --sex H --state JC)
 run(NAME person_maternal_only EXIT 0
-    OUT_HAS "RFC GOPE901010CP7\n" "CURP XXGP901010HYNXMD00\n"
+    OUT_HAS "RFC ${MaternalOnlyGomez_RFC}\n" "CURP ${MaternalOnlyGomez_CURP}\n"
     ARGS person --maternal=Gómez --given=Pedro --birth=1990-10-10 --sex=h --state=yn)
-run(NAME person_bad_input EXIT 2
+run(NAME person_bad_input EXIT 65
     ERR_HAS "--birth \"2001-02-29\" is not a day of the calendar" "--state must be one of"
     ARGS person --paternal X --given Y --birth 2001-02-29 --sex H --state XX)
+run(NAME company_bad_input EXIT 65 ERR_HAS "--name is empty: the legal name is needed"
+    ARGS company --name= --founded 1995-03-01)
+run(NAME explain_bad_input EXIT 65 ERR_HAS "--given is empty: the given names are needed"
+    ARGS explain --paternal X --given= --birth 1985-07-14 --sex H --state JC)
 run(NAME company EXIT 0
-    OUT_HAS "RFC -PCO950301KU1\n"
+    OUT_HAS "RFC ${ProductosDeLaCosta_RFC}\n"
     ARGS company --name "Productos de la Costa, S.A. de C.V." --founded 1995-03-01)
-run(NAME batch_file EXIT 2 OUT people.expected.csv ARGS batch people.csv)
-run(NAME batch_stdin EXIT 2 STDIN people.csv OUT people.expected.csv ARGS batch -)
-run(NAME batch_cp1252 EXIT 0 OUT people-cp1252.expected.csv
+run(NAME batch_file EXIT 2 OUT people.expected.csv.in ARGS batch people.csv)
+run(NAME batch_stdin EXIT 2 STDIN people.csv OUT people.expected.csv.in ARGS batch -)
+run(NAME batch_cp1252 EXIT 0 OUT people-cp1252.expected.csv.in
     ARGS batch --encoding cp1252 people-cp1252.csv)
 run(NAME batch_missing_file EXIT 64 ERR_HAS "cannot open" ARGS batch no-such-file.csv)
+string(SUBSTRING ${ProductosDeLaCosta_RFC} 1 12 issued_company_rfc)
 run(NAME validate_good EXIT 0
-    OUT_HAS "PELJ8507142A5: valid RFC of a person" "PCO950301KU1: valid RFC of a legal entity"
-            "PELJ850714HJCRPN09: valid CURP"
-    ARGS validate PELJ8507142A5 PCO950301KU1 PELJ850714HJCRPN09)
+    OUT_HAS "${PerezLopezJuan_RFC}: valid RFC of a person"
+            "${issued_company_rfc}: valid RFC of a legal entity"
+            "${PerezLopezJuan_CURP}: valid CURP"
+    ARGS validate ${PerezLopezJuan_RFC} ${issued_company_rfc} ${PerezLopezJuan_CURP})
 run(NAME validate_bad EXIT 1
-    OUT_HAS "PELJ8507142A5: valid" "PELJ8507142A4: invalid RFC of a person: the check character is 4"
+    OUT_HAS "${PerezLopezJuan_RFC}: valid"
+            "PELJ8507142A4: invalid RFC of a person: the check character is 4"
             "ABC: invalid key: has 3 characters"
-    ARGS validate PELJ8507142A5 PELJ8507142A4 ABC)
+    ARGS validate ${PerezLopezJuan_RFC} PELJ8507142A4 ABC)
 run(NAME explain_person EXIT 0
     OUT_HAS "Typed: paternal \"Pérez\", maternal \"López\", given \"Juan\""
-            "RFC PELJ8507142A5" "homoclave text: \"PEREZ LOPEZ JUAN\""
+            "RFC ${PerezLopezJuan_RFC}" "homoclave text: \"PEREZ LOPEZ JUAN\""
             "pair sum 3043, last three digits 043 = 34 x 1 + 9: homoclave 2A"
             "check sum over PELJ8507142A (weights 13 to 2): 1128, remainder 6"
-            "CURP PELJ850714HJCRPN09"
+            "CURP ${PerezLopezJuan_CURP}"
             "check sum over PELJ850714HJCRPN0 (weights 18 to 2): 2281"
     ARGS explain --paternal "Pérez" --maternal "López" --given Juan --birth 1985-07-14
          --sex H --state JC)
 run(NAME explain_masked EXIT 0
-    OUT_HAS "CACA is an inconvenient word: the fourth letter becomes X" "RFC CACX8808087V7"
+    OUT_HAS "CACA is an inconvenient word: the fourth letter becomes X"
+            "RFC ${InconvenientCaceres_RFC}"
     ARGS explain --paternal "Cáceres" --maternal Castro --given Ana --birth 1988-08-08
          --sex M --state NE)
 run(NAME explain_company EXIT 0
-    OUT_HAS "RFC -PCO950301KU1" "company-type ending removed: \"SA DE CV\""
+    OUT_HAS "RFC ${ProductosDeLaCosta_RFC}" "company-type ending removed: \"SA DE CV\""
             "last three digits 674 = 34 x 19 + 28: homoclave KU"
     ARGS explain --name "Productos de la Costa, S.A. de C.V." --founded 1995-03-01)
 run(NAME help EXIT 0
     OUT_HAS "ixtarolo-cli batch" "kind,paternal,maternal,given,company,date,sex,state"
-            "Exit codes" "64"
+            "Exit codes" "64" "65"
     ARGS --help)
 run(NAME no_command EXIT 64 ERR_HAS "no command given" ARGS)
 run(NAME unknown_command EXIT 64 ERR_HAS "unknown command" ARGS persona)
@@ -119,36 +137,51 @@ run(NAME missing_option EXIT 64 ERR_HAS "--state is missing"
     ARGS person --given G --birth 1985-07-14 --sex H)
 
 # Spreadsheet exports: a UTF-8 mark before a quoted header, semicolons between the fields.
-run(NAME batch_semicolon_marked EXIT 2 OUT people-semicolon.expected.csv
+run(NAME batch_semicolon_marked EXIT 2 OUT people-semicolon.expected.csv.in
     ARGS batch people-semicolon.csv)
-run(NAME batch_semicolon_stdin EXIT 2 STDIN people-semicolon.csv OUT people-semicolon.expected.csv
-    ARGS batch - --no-progress)
+run(NAME batch_semicolon_stdin EXIT 2 STDIN people-semicolon.csv
+    OUT people-semicolon.expected.csv.in ARGS batch - --no-progress)
 run(NAME batch_directory EXIT 64 ERR_HAS "cannot open .: Is a directory" ARGS batch .)
 run(NAME validate_issued EXIT 0
     OUT_HAS "DIÑ010101AB2: valid RFC of a legal entity" "AB&010101AB2: valid RFC of a legal entity"
     ARGS validate DIÑ010101AB2 AB&010101AB2)
 
-# The README's examples of rules that differ from other calculators, as explain gives them.
-run(NAME readme_ma EXIT 0 OUT_HAS "RFC HELM8005177Q6"
-    ARGS explain --paternal "Hernández" --maternal "López" --given "Ma. Luisa" --birth 1980-05-17
+# The README's examples of rules that differ from other calculators, as explain gives them;
+# the README must show the same keys.
+file(READ ${README} readme)
+function(readme_example)
+  cmake_parse_arguments(EXAMPLE "" "NAME" "OUT_HAS;ARGS" ${ARGN})
+  foreach(text IN LISTS EXAMPLE_OUT_HAS)
+    string(REGEX REPLACE "^[A-Z]+ " "" key "${text}")
+    string(FIND "${readme}" "${key}" at)
+    if(at EQUAL -1)
+      message("${EXAMPLE_NAME}: README.md lacks ${key}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+  run(NAME ${EXAMPLE_NAME} EXIT 0 OUT_HAS ${EXAMPLE_OUT_HAS} ARGS explain ${EXAMPLE_ARGS})
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+readme_example(NAME readme_ma OUT_HAS "RFC ${MaAsAName_RFC}"
+    ARGS --paternal "Hernández" --maternal "López" --given "Ma. Luisa" --birth 1980-05-17
          --sex M --state DF)
-run(NAME readme_maria EXIT 0 OUT_HAS "RFC HELL800517RT2"
-    ARGS explain --paternal "Hernández" --maternal "López" --given "María Luisa"
-         --birth 1980-05-17 --sex M --state DF)
-run(NAME readme_two_letters EXIT 0 OUT_HAS "RFC NGWL7711214H9"
-    ARGS explain --paternal Ng --maternal Wong --given Luisa --birth 1977-11-21 --sex M --state TC)
-run(NAME readme_one_letter EXIT 0 OUT_HAS "RFC OXRA700109SM9"
-    ARGS explain --paternal O --maternal Ruiz --given Ana --birth 1970-01-09 --sex M --state NE)
-run(NAME readme_enye EXIT 0 OUT_HAS "RFC UERA700109G79" "CURP UERA700109MNEXZN02"
-    ARGS explain --paternal "Ñúñez" --maternal Ruiz --given Ana --birth 1970-01-09 --sex M
-         --state NE)
-run(NAME readme_company_words EXIT 0 OUT_HAS "RFC -CMP030610RW0"
-    ARGS explain --name "Compañía Minera para el Desarrollo, S.A. de C.V." --founded 2003-06-10)
+readme_example(NAME readme_maria OUT_HAS "RFC ${MariaLuisa_RFC}"
+    ARGS --paternal "Hernández" --maternal "López" --given "María Luisa" --birth 1980-05-17
+         --sex M --state DF)
+readme_example(NAME readme_two_letters OUT_HAS "RFC ${TwoLetterPaternal_RFC}"
+    ARGS --paternal Ng --maternal Wong --given Luisa --birth 1977-11-21 --sex M --state TC)
+readme_example(NAME readme_one_letter OUT_HAS "RFC ${OneLetterPaternal_RFC}"
+    ARGS --paternal O --maternal Ruiz --given Ana --birth 1970-01-09 --sex M --state NE)
+readme_example(NAME readme_enye
+    OUT_HAS "RFC ${EnyeFirstInSurname_RFC}" "CURP ${EnyeFirstInSurname_CURP}"
+    ARGS --paternal "Ñúñez" --maternal Ruiz --given Ana --birth 1970-01-09 --sex M --state NE)
+readme_example(NAME readme_company_words OUT_HAS "RFC ${WordsOthersLeaveOut_RFC}"
+    ARGS --name "Compañía Minera para el Desarrollo, S.A. de C.V." --founded 2003-06-10)
 
 # Every command on a full disk: a message and a failure, never a silent success.
 set(full_disk_message "the output could not be written")
 run(NAME validate_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
-    ARGS validate PELJ8507142A5)
+    ARGS validate ${PerezLopezJuan_RFC})
 run(NAME person_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
     ARGS person --paternal "Pérez" --given Juan --birth 1985-07-14 --sex H --state JC)
 run(NAME company_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}

@@ -16,18 +16,12 @@ struct Case {
   std::string_view problemPart;  // empty for a valid key; else a part of the first problem
 };
 
-// Expected values: the engine's worked keys are valid; each invalid key is one of them with
-// one character changed, and the problem is the one that change makes. The issued keys'
-// check characters were worked by hand with the published values (& 24, enye 38).
+// Expected values: each invalid key is one of the engine's worked keys with one character
+// changed, and the problem is the one that change makes (the worked keys themselves are
+// valid, below). The issued keys' check characters were worked by hand with the published
+// values (& 24, enye 38).
 constexpr Case kCases[] = {
-    {"PersonRfc", "PELJ8507142A5", KeyType::PersonRfc, ""},
     {"PersonRfcSmallLetters", "pelj8507142a5", KeyType::PersonRfc, ""},
-    {"PersonRfcCheckA", "CACX8808087V7", KeyType::PersonRfc, ""},
-    {"CompanyRfcAsOfficesWriteIt", "PCO950301KU1", KeyType::CompanyRfc, ""},
-    {"CompanyRfcWithHyphen", "-PCO950301KU1", KeyType::CompanyRfc, ""},
-    {"CompanyRfcCheckA", "-ACM991231AYA", KeyType::CompanyRfc, ""},
-    {"Curp", "PELJ850714HJCRPN09", KeyType::Curp, ""},
-    {"CurpBornFrom2000", "CUMA011203MDFRXNA9", KeyType::Curp, ""},
     {"PersonRfcWrongCheck", "PELJ8507142A4", KeyType::PersonRfc, "check character is 4"},
     {"CompanyRfcWrongCheck", "PCO950301KU2", KeyType::CompanyRfc, "check character is 2"},
     {"CurpWrongCheck", "PELJ850714HJCRPN08", KeyType::Curp, "check digit is 8"},
@@ -68,5 +62,26 @@ TEST_P(ValidateKeyTest, Verdict) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ValidateKeyTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return CaseName(info.param.name); });
+
+void ExpectValid(std::string_view key, KeyType type) {
+  const KeyVerdict verdict = ValidateKey(key);
+  EXPECT_EQ(verdict.type, type) << key;
+  EXPECT_TRUE(verdict.problems.empty()) << key << ": " << verdict.problems.front();
+}
+
+// Every worked key is valid (a CURP when its sex and state are of the lists); a legal
+// entity's also as offices write it, without the hyphen.
+TEST(ValidateKeyTest, WorkedKeysAreValid) {
+  for (const WorkedPerson& row : kWorkedPeople) {
+    if (!row.rfc.empty()) ExpectValid(row.rfc, KeyType::PersonRfc);
+    if (!row.curp.empty() && SexAndStateFromTheLists(row.person)) {
+      ExpectValid(row.curp, KeyType::Curp);
+    }
+  }
+  for (const WorkedCompany& row : kWorkedCompanies) {
+    ExpectValid(row.rfc, KeyType::CompanyRfc);
+    ExpectValid(row.rfc.substr(1), KeyType::CompanyRfc);
+  }
+}
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 

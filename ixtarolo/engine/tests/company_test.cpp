@@ -1,12 +1,11 @@
 #include "ixtarolo/engine/company.h"
-#include "ixtarolo/engine/rfc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 
@@ -45,63 +44,100 @@ class CompanyStemTest : public testing::TestWithParam<StemCase> {};
 TEST_P(CompanyStemTest, Stem) {
   const StemCase& c = GetParam();
   char stem[kFieldSize];
-  BuildCompanyStem(std::string(c.typed).c_str(), 1999, 1, 2, stem);
+  BuildCompanyStem(PrepareCompany(MakeCompanyRequest(c.typed, 1999, 1, 2)), stem);
   EXPECT_EQ(std::string_view(stem), c.stem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CompanyStemTest, testing::ValuesIn(kStemCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
-struct RfcCase {
+struct OriginCase {
   std::string_view name;
   std::string_view typed;
-  int year, month, day;
-  std::string_view homoclaveText;
-  std::string_view rfc;
+  std::string_view words;
+  CompanyLetterOrigin origins[3];  // {word, letter}; {0, 0} for the filler X
 };
 
-// Expected values: the complete legal-entity examples (name, date, homoclave text, RFC).
-constexpr RfcCase kRfcCases[] = {
-    {"ProductosDeLaCosta", "Productos de la Costa, S.A. de C.V.", 1995, 3, 1,
-     "PRODUCTOS DE LA COSTA SA DE CV", "-PCO950301KU1"},
-    {"PalacioDeHierroSab", "El Palacio de Hierro SAB de CV", 1980, 1, 2,
-     "EL PALACIO DE HIERRO SA DE CV", "-PHI800102MG9"},
-    {"ConstructoraMexicana", "Constructora Mexicana del Norte SA", 2003, 9, 9,
-     "CONSTRUCTORA MEXICANA DEL NORTE SA", "-CMN030909IG1"},
-    {"GrupoXDeMexico", "Grupo X de Mexico S de RL de CV", 2011, 2, 2,
-     "GRUPO X DE MEXICO S DE RL DE CV", "-GXM110202DP2"},
-    {"GrupoX", "Grupo X", 2011, 2, 2, "GRUPO X", "-GXU110202NZ5"},
-    {"AcmeCheckA", "Acme", 1999, 12, 31, "ACME", "-ACM991231AYA"},
-    {"SabFoldedAt12", "AB SAB DE CV", 2000, 1, 1, "AB SA DE CV", "-ABX000101JTA"},
-    {"SabKeptAt11", "A SAB DE CV", 2000, 1, 1, "A SAB DE CV", "-AXX000101JTA"},
-    {"CiaMineraEnComandita", "C\xED" "a. Minera y Asociados, S. en C. por A.", 1975, 6, 30,
-     "CIA MINERA Y ASOCIADOS S EN C POR A", "-CMA750630EH2"},
-    {"NoLetters", "123", 1999, 1, 2, "", "-XXX990102117"},
+// Expected values: the stem rules above, as explain names the word and letter of each.
+constexpr OriginCase kOriginCases[] = {
+    {"TwoLetters", "AB", "AB", {{1, 1}, {1, 2}, {0, 0}}},
+    {"TwoWordsShortSecond", "ABC D", "ABC D", {{1, 1}, {2, 1}, {1, 3}}},
+    {"ShortFirstShortSecond", "AB C", "AB C", {{1, 1}, {2, 1}, {0, 0}}},
+    {"TwoWords", "EL GRUPO DE LOS AMIGOS SC", "GRUPO DE LOS AMIGOS", {{1, 1}, {2, 1}, {2, 2}}},
+    {"ParticlesAtEachPlace", "ABC DE LA FG HI", "ABC DE LA FG HI", {{1, 1}, {2, 1}, {3, 1}}},
+    {"NoLetters", "123", "", {{0, 0}, {0, 0}, {0, 0}}},
 };
 
-class CompanyRfcTest : public testing::TestWithParam<RfcCase> {};
+class CompanyLetterOriginTest : public testing::TestWithParam<OriginCase> {};
 
-TEST_P(CompanyRfcTest, HomoclaveText) {
-  const RfcCase& c = GetParam();
-  EXPECT_EQ(View(CompanyHomoclaveText(std::string(c.typed).c_str())), c.homoclaveText);
+TEST_P(CompanyLetterOriginTest, WordAndLetterOfEach) {
+  const OriginCase& c = GetParam();
+  char stem[kFieldSize];
+  CompanyTrace trace;
+  BuildCompanyStem(PrepareCompany(MakeCompanyRequest(c.typed, 1999, 1, 2)), stem, &trace);
+  EXPECT_EQ(View(trace.words), c.words);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(trace.origins[i].word, c.origins[i].word) << "letter " << i + 1;
+    EXPECT_EQ(trace.origins[i].letter, c.origins[i].letter) << "letter " << i + 1;
+  }
 }
 
-TEST_P(CompanyRfcTest, ComputeCompanyRfc) {
-  const RfcCase& c = GetParam();
-  EXPECT_EQ(CompanyRfc(c.typed, c.year, c.month, c.day), c.rfc);
-}
-
-INSTANTIATE_TEST_SUITE_P(Companies, CompanyRfcTest, testing::ValuesIn(kRfcCases),
+INSTANTIATE_TEST_SUITE_P(Names, CompanyLetterOriginTest, testing::ValuesIn(kOriginCases),
                          [](const auto& info) { return CaseName(info.param.name); });
+
+class CompanyRfcTest : public testing::TestWithParam<WorkedCompany> {};
+
+// Expected values: the shared worked examples.
+TEST_P(CompanyRfcTest, ComputeCompanyRfc) {
+  const WorkedCompany& c = GetParam();
+  EXPECT_EQ(CompanyRfc(c.company, c.year, c.month, c.day), c.rfc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Companies, CompanyRfcTest, testing::ValuesIn(kWorkedCompanies),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+CompanyTrace TraceOf(const WorkedCompany& c, char* rfc) {
+  CompanyTrace trace;
+  ComputeCompanyRfc(MakeCompanyRequest(c.company, c.year, c.month, c.day), rfc, &trace);
+  return trace;
+}
+
+struct HomoclaveTextCase {
+  const WorkedCompany* row;
+  std::string_view homoclaveText;
+};
+
+// Expected values: the homoclave texts of the complete legal-entity examples.
+constexpr HomoclaveTextCase kHomoclaveTextCases[] = {
+    {&WorkedCompanyNamed("ProductosDeLaCosta"), "PRODUCTOS DE LA COSTA SA DE CV"},
+    {&WorkedCompanyNamed("PalacioDeHierroSab"), "EL PALACIO DE HIERRO SA DE CV"},
+    {&WorkedCompanyNamed("ConstructoraMexicana"), "CONSTRUCTORA MEXICANA DEL NORTE SA"},
+    {&WorkedCompanyNamed("GrupoXDeMexico"), "GRUPO X DE MEXICO S DE RL DE CV"},
+    {&WorkedCompanyNamed("GrupoX"), "GRUPO X"},
+    {&WorkedCompanyNamed("AcmeCheckA"), "ACME"},
+    {&WorkedCompanyNamed("SabFoldedAt12"), "AB SA DE CV"},
+    {&WorkedCompanyNamed("SabKeptAt11"), "A SAB DE CV"},
+    {&WorkedCompanyNamed("CiaMineraEnComandita"), "CIA MINERA Y ASOCIADOS S EN C POR A"},
+    {&WorkedCompanyNamed("NoLetters"), ""},
+};
+
+class CompanyHomoclaveTextTest : public testing::TestWithParam<HomoclaveTextCase> {};
+
+TEST_P(CompanyHomoclaveTextTest, HomoclaveText) {
+  const HomoclaveTextCase& c = GetParam();
+  char rfc[kFieldSize];
+  EXPECT_EQ(View(TraceOf(*c.row, rfc).homoclaveText), c.homoclaveText);
+  EXPECT_EQ(std::string_view(rfc), c.row->rfc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Companies, CompanyHomoclaveTextTest,
+                         testing::ValuesIn(kHomoclaveTextCases),
+                         [](const auto& info) { return CaseName(info.param.row->name); });
 
 // Expected values: the first example's kept pair sum 674 (KU) and check sum 1440.
 TEST(CompanyRfcTest, ProductosDeLaCostaSums) {
-  char stem[kFieldSize];
-  BuildCompanyStem("Productos de la Costa, S.A. de C.V.", 1995, 3, 1, stem);
-  const FieldText text = CompanyHomoclaveText("Productos de la Costa, S.A. de C.V.");
   char rfc[kFieldSize];
-  RfcTrace trace;
-  CompleteRfc(stem, text.text, text.length, rfc, &trace);
+  const RfcTrace trace = TraceOf(WorkedCompanyNamed("ProductosDeLaCosta"), rfc).homoclave;
   EXPECT_EQ(trace.keptSum, 674);
   EXPECT_EQ(trace.quotient, 19);
   EXPECT_EQ(trace.remainder, 28);

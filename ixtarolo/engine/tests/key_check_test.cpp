@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ixtarolo/engine/rfc.h"
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 
@@ -20,16 +20,11 @@ struct Case {
   char expected;  // for WrongCheckCharacter
 };
 
-// Expected values: the engine's worked keys; issued legal-entity keys whose check characters
-// were worked by hand with the published values (& 24, blank 37, enye 38); each faulty key is
-// one of those with one character changed.
+// Expected values: issued legal-entity keys whose check characters were worked by hand with
+// the published values (& 24, blank 37, enye 38); each faulty key is one of the engine's worked
+// keys or of those with one character changed. The worked keys themselves are checked below.
 constexpr Case kCases[] = {
-    {"PersonRfc", "PELJ8507142A5", KeyType::PersonRfc, 0, KeyFault::Length, 0, 0},
     {"PersonRfcSmallLetters", "pelj8507142a5", KeyType::PersonRfc, 0, KeyFault::Length, 0, 0},
-    {"CompanyRfcAsIssued", "PCO950301KU1", KeyType::CompanyRfc, 0, KeyFault::Length, 0, 0},
-    {"CompanyRfcWithHyphen", "-PCO950301KU1", KeyType::CompanyRfc, 0, KeyFault::Length, 0, 0},
-    {"Curp", "PELJ850714HJCRPN09", KeyType::Curp, 0, KeyFault::Length, 0, 0},
-    {"CurpFrom2000", "CUMA011203MDFRXNA9", KeyType::Curp, 0, KeyFault::Length, 0, 0},
     {"IssuedEnye", "DI\xD1" "010101AB2", KeyType::CompanyRfc, 0, KeyFault::Length, 0, 0},
     {"IssuedSmallEnye", "di\xF1" "010101ab2", KeyType::CompanyRfc, 0, KeyFault::Length, 0, 0},
     {"IssuedEnyeWithHyphen", "-DI\xD1" "010101AB2", KeyType::CompanyRfc, 0, KeyFault::Length, 0,
@@ -85,6 +80,27 @@ TEST_P(CheckKeyTest, Problems) {
 INSTANTIATE_TEST_SUITE_P(Keys, CheckKeyTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+void ExpectValid(std::string_view key, KeyType type) {
+  const KeyCheck check = CheckKey(key);
+  EXPECT_EQ(check.type, type) << key;
+  EXPECT_EQ(check.problemCount, 0) << key;
+}
+
+// Every worked key passes (a CURP when its sex and state are of the lists); a legal entity's
+// also as offices write it, without the hyphen.
+TEST(CheckKeyTest, WorkedKeysAreValid) {
+  for (const WorkedPerson& row : kWorkedPeople) {
+    if (!row.rfc.empty()) ExpectValid(row.rfc, KeyType::PersonRfc);
+    if (!row.curp.empty() && SexAndStateFromTheLists(row.person)) {
+      ExpectValid(row.curp, KeyType::Curp);
+    }
+  }
+  for (const WorkedCompany& row : kWorkedCompanies) {
+    ExpectValid(row.rfc, KeyType::CompanyRfc);
+    ExpectValid(row.rfc.substr(1), KeyType::CompanyRfc);
+  }
+}
+
 TEST(CheckKeyTest, EveryCharacterWrongAtOnce) {
   const KeyCheck check = CheckKey("!!!!!!!!!!!!!!!!!!");
   EXPECT_EQ(check.type, KeyType::Curp);
@@ -132,10 +148,12 @@ TEST(IssuedCheckValuesTest, SameValueForEveryCharacterOfComputedKeys) {
 // The check character is a weighted sum of values: with every character of the alphabet in
 // every place of a computed key, both tables must give the same check character.
 TEST(IssuedCheckValuesTest, SameCheckCharacterForEveryCharacterInEveryPlace) {
-  for (const char* base : {"PELJ8507142A", "-PCO950301KU", "CACX8808087V"}) {
+  for (const std::string_view worked :
+       {WorkedPersonNamed("PerezLopezJuan").rfc, WorkedCompanyNamed("ProductosDeLaCosta").rfc,
+        WorkedPersonNamed("InconvenientCaceres").rfc}) {
     for (int place = 0; place < 12; ++place) {
       for (char c : ComputedAlphabet()) {
-        std::string key(base);
+        std::string key(worked.substr(0, 12));
         key[place] = c;
         EXPECT_EQ(RfcCheckCharacter(key.data()), IssuedRfcCheckCharacter(key.data()))
             << key << " (" << c << " in place " << place + 1 << ")";

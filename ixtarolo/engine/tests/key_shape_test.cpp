@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ixtarolo/engine/identifiers.h"
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 

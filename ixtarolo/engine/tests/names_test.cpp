@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 
@@ -79,14 +79,15 @@ constexpr TextCase kStripCases[] = {
     {"Empty", "", ""},
 };
 
-class StripLeadingPhraseTest : public testing::TestWithParam<TextCase> {};
+class LeadingPhraseTest : public testing::TestWithParam<TextCase> {};
 
-TEST_P(StripLeadingPhraseTest, RemovesFirstMatchingParticle) {
+TEST_P(LeadingPhraseTest, RemovesFirstMatchingParticle) {
   const TextCase& c = GetParam();
-  EXPECT_EQ(View(StripLeadingPhrase(Text(c.input), ParticleTable)), c.expected);
+  const int skip = LeadingPhraseLength(c.input, ParticleTable);
+  EXPECT_EQ(c.input.substr(static_cast<size_t>(skip)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Particles, StripLeadingPhraseTest, testing::ValuesIn(kStripCases),
+INSTANTIATE_TEST_SUITE_P(Particles, LeadingPhraseTest, testing::ValuesIn(kStripCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
 // Expected values: the preparation examples; the spaced ones are the tidy-spaces decision
@@ -180,7 +181,7 @@ class LetterPickerTest : public testing::TestWithParam<PickerCase> {};
 
 TEST_P(LetterPickerTest, PicksTheLetter) {
   const PickerCase& c = GetParam();
-  const FieldText text = Text(c.text);
+  const std::string_view text = c.text;
   switch (c.picker) {
     case Picker::Vowel: EXPECT_EQ(FirstInnerVowel(text), c.expected); break;
     case Picker::Consonant: EXPECT_EQ(FirstInnerConsonant(text), c.expected); break;

@@ -5,57 +5,62 @@
 #include <string>
 #include <string_view>
 
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 
 constexpr int kNotGiven = -1;
 
-struct RfcCase {
-  std::string_view name;
-  Person person;
-  std::string_view fullName;
-  int pairSum, keptSum, quotient, remainder, checkSum, checkRemainder;
-  std::string_view rfc;
-};
+class PersonRfcTest : public testing::TestWithParam<WorkedPerson> {};
 
-// Expected values: the worked RFC examples of a person, with the intermediate sums
-// where they are given.
-constexpr RfcCase kRfcCases[] = {
-    {"PerezLopezJuan", {"P\xE9rez", "L\xF3pez", "Juan", 1985, 7, 14, "H", "JC"},
-     "PEREZ LOPEZ JUAN", 3043, 43, 1, 9, 1128, 6, "PELJ8507142A5"},
-    {"DeLaCruzMunoz",
-     {"de la Cruz", "Mu\xF1oz", "Mar\xED" "a de los \xC1ngeles", 2001, 12, 3, "M", "DF"},
-     "DE LA CRUZ MUOZ MARIA DE LOS ANGELES", 5192, 192, 5, 22, kNotGiven, kNotGiven,
-     "CUMA0112036N6"},
-    {"PaternalOnlyGomez", {"G\xF3mez", "", "Pedro", 1990, 10, 10, "H", "YN"}, "GOMEZ PEDRO",
-     kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, "GOPD901010CP6"},
-    {"MaternalOnlyGomez", {"", "G\xF3mez", "Pedro", 1990, 10, 10, "H", "YN"}, "GOMEZ PEDRO",
-     kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, kNotGiven, "GOPE901010CP7"},
-    {"InconvenientCaceres", {"C\xE1" "ceres", "Castro", "Ana", 1988, 8, 8, "M", "NE"},
-     "CACERES CASTRO ANA", kNotGiven, 233, 6, 29, kNotGiven, kNotGiven, "CACX8808087V7"},
-    {"OneLetterPaternal", {"O", "Ruiz", "Ana", 1970, 1, 9, "M", "NE"}, "O RUIZ ANA", kNotGiven,
-     905, 26, 21, 1377, 2, "OXRA700109SM9"},
-};
-
-class PersonRfcTest : public testing::TestWithParam<RfcCase> {};
-
-TEST_P(PersonRfcTest, FullNameText) {
-  const RfcCase& c = GetParam();
-  const FullNameText full = PersonFullName(MakePersonRequest(c.person));
-  EXPECT_EQ(std::string_view(full.text, full.length), c.fullName);
+// Expected values: the shared worked examples.
+TEST_P(PersonRfcTest, ComputePersonRfc) {
+  EXPECT_EQ(PersonRfc(GetParam().person), GetParam().rfc);
 }
 
-TEST_P(PersonRfcTest, IntermediateSums) {
-  const RfcCase& c = GetParam();
-  const PersonRequest request = MakePersonRequest(c.person);
-  char stem[kFieldSize];
-  BuildRfcStem(request.paternalSurname, request.maternalSurname, request.givenNames,
-               request.birthYear, request.birthMonth, request.birthDay, stem);
-  const FullNameText full = PersonFullName(request);
+INSTANTIATE_TEST_SUITE_P(People, PersonRfcTest, testing::ValuesIn(WorkedPeopleWithRfc()),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+struct SumsCase {
+  const WorkedPerson* row;
+  std::string_view fullName;
+  int pairSum, keptSum, quotient, remainder, checkSum, checkRemainder;
+};
+
+// Expected values: the worked RFC examples of a person, with the intermediate sums where they
+// are given.
+constexpr SumsCase kSumsCases[] = {
+    {&WorkedPersonNamed("PerezLopezJuan"), "PEREZ LOPEZ JUAN", 3043, 43, 1, 9, 1128, 6},
+    {&WorkedPersonNamed("DeLaCruzMunoz"), "DE LA CRUZ MUOZ MARIA DE LOS ANGELES", 5192, 192, 5,
+     22, kNotGiven, kNotGiven},
+    {&WorkedPersonNamed("PaternalOnlyGomez"), "GOMEZ PEDRO", kNotGiven, kNotGiven, kNotGiven,
+     kNotGiven, kNotGiven, kNotGiven},
+    {&WorkedPersonNamed("MaternalOnlyGomez"), "GOMEZ PEDRO", kNotGiven, kNotGiven, kNotGiven,
+     kNotGiven, kNotGiven, kNotGiven},
+    {&WorkedPersonNamed("InconvenientCaceres"), "CACERES CASTRO ANA", kNotGiven, 233, 6, 29,
+     kNotGiven, kNotGiven},
+    {&WorkedPersonNamed("OneLetterPaternal"), "O RUIZ ANA", kNotGiven, 905, 26, 21, 1377, 2},
+};
+
+PersonRfcTrace TraceOf(const Person& person, char* rfc) {
+  PersonRfcTrace trace;
+  BuildPersonRfc(PreparePerson(MakePersonRequest(person)), rfc, &trace);
+  return trace;
+}
+
+class PersonRfcSumsTest : public testing::TestWithParam<SumsCase> {};
+
+TEST_P(PersonRfcSumsTest, FullNameText) {
+  const SumsCase& c = GetParam();
   char rfc[kFieldSize];
-  RfcTrace trace;
-  CompleteRfc(stem, full.text, full.length, rfc, &trace);
+  const PersonRfcTrace trace = TraceOf(c.row->person, rfc);
+  EXPECT_EQ(std::string_view(trace.fullName.text, trace.fullName.length), c.fullName);
+}
+
+TEST_P(PersonRfcSumsTest, IntermediateSums) {
+  const SumsCase& c = GetParam();
+  char rfc[kFieldSize];
+  const RfcTrace trace = TraceOf(c.row->person, rfc).homoclave;
   const int expected[] = {c.pairSum, c.keptSum, c.quotient, c.remainder, c.checkSum,
                           c.checkRemainder};
   const int actual[] = {trace.pairSum, trace.keptSum, trace.quotient, trace.remainder,
@@ -67,16 +72,11 @@ TEST_P(PersonRfcTest, IntermediateSums) {
       EXPECT_EQ(actual[i], expected[i]) << labels[i];
     }
   }
-  EXPECT_EQ(std::string_view(rfc), c.rfc);
+  EXPECT_EQ(std::string_view(rfc), c.row->rfc);
 }
 
-TEST_P(PersonRfcTest, ComputePersonRfc) {
-  const RfcCase& c = GetParam();
-  EXPECT_EQ(PersonRfc(c.person), c.rfc);
-}
-
-INSTANTIATE_TEST_SUITE_P(People, PersonRfcTest, testing::ValuesIn(kRfcCases),
-                         [](const auto& info) { return CaseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(People, PersonRfcSumsTest, testing::ValuesIn(kSumsCases),
+                         [](const auto& info) { return CaseName(info.param.row->name); });
 
 struct CompleteCase {
   std::string_view name;
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Names, JoinFullNameTest, testing::ValuesIn(kJoinCases),
 TEST(JoinFullNameTest, ThreeFullFieldsGive779Characters) {
   const std::string field(300, 'z');
   const Person person{field, field, field, 1985, 7, 14, "H", "JC"};
-  const FullNameText full = PersonFullName(MakePersonRequest(person));
-  EXPECT_EQ(full.length, 779);
+  char rfc[kFieldSize];
+  EXPECT_EQ(TraceOf(person, rfc).fullName.length, 779);
 }
 
 struct CheckValueCase {

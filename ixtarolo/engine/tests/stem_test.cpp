@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "test_text.h"
+#include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
 
@@ -53,22 +53,21 @@ constexpr StemCase kStemCases[] = {
      "CUMA011203"},
 };
 
+std::string StemOf(const StemCase& c, KeyKind kind) {
+  const Person person{c.paternal, c.maternal, c.given, c.year, c.month, c.day, "", ""};
+  char stem[kFieldSize];
+  BuildPersonStem(PreparePerson(MakePersonRequest(person)), kind, stem);
+  return stem;
+}
+
 class StemTest : public testing::TestWithParam<StemCase> {};
 
 TEST_P(StemTest, RfcStem) {
-  const StemCase& c = GetParam();
-  char stem[kFieldSize];
-  BuildRfcStem(std::string(c.paternal).c_str(), std::string(c.maternal).c_str(),
-               std::string(c.given).c_str(), c.year, c.month, c.day, stem);
-  EXPECT_EQ(std::string_view(stem), c.rfcStem);
+  EXPECT_EQ(StemOf(GetParam(), KeyKind::Rfc), GetParam().rfcStem);
 }
 
 TEST_P(StemTest, CurpStem) {
-  const StemCase& c = GetParam();
-  char stem[kFieldSize];
-  BuildCurpStem(std::string(c.paternal).c_str(), std::string(c.maternal).c_str(),
-                std::string(c.given).c_str(), c.year, c.month, c.day, stem);
-  EXPECT_EQ(std::string_view(stem), c.curpStem);
+  EXPECT_EQ(StemOf(GetParam(), KeyKind::Curp), GetParam().curpStem);
 }
 
 INSTANTIATE_TEST_SUITE_P(People, StemTest, testing::ValuesIn(kStemCases),

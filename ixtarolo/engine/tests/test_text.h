@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/tests/worked_examples.h"
 
 // A case name for GoogleTest: letters and digits kept, everything else an underscore.
 inline std::string CaseName(std::string_view label) {
@@ -21,12 +23,6 @@ inline void CopyField(char* field, std::string_view text) {
   std::memset(field, 0, kFieldSize);
   std::memcpy(field, text.data(), text.size() < kFieldSize ? text.size() : kFieldSize - 1);
 }
-
-struct Person {
-  std::string_view paternal, maternal, given;
-  int year, month, day;
-  std::string_view sex, state;
-};
 
 inline PersonRequest MakePersonRequest(const Person& person) {
   PersonRequest request;
@@ -53,13 +49,43 @@ inline std::string PersonCurp(const Person& person) {
   return curp;
 }
 
-inline std::string CompanyRfc(std::string_view name, int year, int month, int day) {
+inline CompanyRequest MakeCompanyRequest(std::string_view name, int year, int month, int day) {
   CompanyRequest request;
   CopyField(request.companyName, name);
   request.incorporationYear = static_cast<uint16_t>(year);
   request.incorporationMonth = static_cast<uint16_t>(month);
   request.incorporationDay = static_cast<uint16_t>(day);
+  return request;
+}
+
+inline std::string CompanyRfc(std::string_view name, int year, int month, int day) {
   char rfc[kFieldSize];
-  ComputeCompanyRfc(request, rfc);
+  ComputeCompanyRfc(MakeCompanyRequest(name, year, month, day), rfc);
   return rfc;
+}
+
+// True when sex and state are rows of the calculator's lists, as every issued key's are.
+inline bool SexAndStateFromTheLists(const Person& person) {
+  bool sex = false;
+  bool state = false;
+  for (const SexRow& row : SexTable) sex = sex || person.sex == row.letter;
+  for (const StateRow& row : StateTable) state = state || person.state == row.code;
+  return sex && state;
+}
+
+// The worked people whose source gives an RFC, or a CURP.
+inline std::vector<WorkedPerson> WorkedPeopleWithRfc() {
+  std::vector<WorkedPerson> rows;
+  for (const WorkedPerson& row : kWorkedPeople) {
+    if (!row.rfc.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+inline std::vector<WorkedPerson> WorkedPeopleWithCurp() {
+  std::vector<WorkedPerson> rows;
+  for (const WorkedPerson& row : kWorkedPeople) {
+    if (!row.curp.empty()) rows.push_back(row);
+  }
+  return rows;
 }

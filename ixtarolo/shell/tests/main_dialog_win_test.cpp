@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/tests/worked_examples.h"
 #include "ixtarolo/shell/tests/calculator_fixture_win.h"
 #include "ixtarolo/shell/tests/dialog_expectations.h"
 #include "ixtarolo/shell/tests/template_reader.h"
@@ -367,22 +369,41 @@ struct PersonCase {
 };
 void PrintTo(const PersonCase& c, std::ostream* out) { *out << c.name; }
 
-// The worked examples of the RFC and CURP computations (state rows of the state list:
-// 8 Distrito Federal, 13 Jalisco, 17 Nacido Extranjero, 31 Yucatan).
+constexpr int ListRow(const StateRow (&rows)[kStateCount], std::string_view code) {
+  int row = 0;
+  while (code != rows[row].code) ++row;
+  return row;
+}
+
+constexpr int ListRow(const SexRow (&rows)[kSexCount], std::string_view letter) {
+  int row = 0;
+  while (letter != rows[row].letter) ++row;
+  return row;
+}
+
+// A row of the shared worked examples typed in: its names, its date as the texts given, its
+// state and sex picked from the lists, and the keys it gives.
+constexpr PersonCase Typed(const char* name, const WorkedPerson& row, const char* day,
+                           const char* month, const char* year) {
+  return {name,
+          Person(row.person.paternal.data(), row.person.maternal.data(), row.person.given.data(),
+                 day, month, year),
+          ListRow(StateTable, row.person.state),
+          ListRow(SexTable, row.person.sex),
+          row.rfc.data(),
+          row.curp.data()};
+}
+
+// The worked examples of the RFC and CURP computations.
 constexpr PersonCase kPersons[] = {
-    {"PerezLopezJuan", Person("P\xE9rez", "L\xF3pez", "Juan", "14", "07", "1985"), 13, 0,
-     "PELJ8507142A5", "PELJ850714HJCRPN09"},
-    {"DeLaCruzMunoz", Person("de la Cruz", "Mu\xF1oz", "Mar\xED" "a de los \xC1ngeles", "3", "12", "2001"),
-     8, 1, "CUMA0112036N6", "CUMA011203MDFRXNA9"},
-    {"GomezPedro", Person("G\xF3mez", "", "Pedro", "10", "10", "1990"), 31, 0, "GOPD901010CP6",
-     "GOXP901010HYNMXD01"},
-    {"OnlyMaternalGomez", Person("", "G\xF3mez", "Pedro", "10", "10", "1990"), 31, 0, "GOPE901010CP7",
-     "XXGP901010HYNXMD00"},
-    {"ORuizAnaBornAbroad", Person("O", "Ruiz", "Ana", "9", "1", "1970"), 17, 1, "OXRA700109SM9",
-     "OXRA700109MNEXZN00"},
+    Typed("PerezLopezJuan", WorkedPersonNamed("PerezLopezJuan"), "14", "07", "1985"),
+    Typed("DeLaCruzMunoz", WorkedPersonNamed("DeLaCruzMunoz"), "3", "12", "2001"),
+    Typed("GomezPedro", WorkedPersonNamed("PaternalOnlyGomez"), "10", "10", "1990"),
+    Typed("OnlyMaternalGomez", WorkedPersonNamed("MaternalOnlyGomez"), "10", "10", "1990"),
+    Typed("ORuizAnaBornAbroad", WorkedPersonNamed("OneLetterPaternal"), "9", "1", "1970"),
     // Dates read as GetDlgItemInt does: leading blanks skipped, trailing letters ignored.
-    {"DateTextsWithBlanksAndLetters", Person("P\xE9rez", "L\xF3pez", "Juan", "  14", "7a", "1985x"), 13,
-     0, "PELJ8507142A5", "PELJ850714HJCRPN09"},
+    Typed("DateTextsWithBlanksAndLetters", WorkedPersonNamed("PerezLopezJuan"), "  14", "7a",
+          "1985x"),
 };
 
 class MainDialogPersons : public MainDialogChecks,
@@ -416,12 +437,17 @@ struct CompanyCase {
   const char* rfc;
 };
 void PrintTo(const CompanyCase& c, std::ostream* out) { *out << c.name; }
+constexpr CompanyCase TypedCompany(const char* name, const WorkedCompany& row, const char* day,
+                                   const char* month, const char* year) {
+  return {name, row.company.data(), day, month, year, row.rfc.data()};
+}
+
 // The worked examples of the legal-entity RFC.
 constexpr CompanyCase kCompanies[] = {
-    {"ProductosDeLaCosta", "Productos de la Costa, S.A. de C.V.", "1", "3", "1995", "-PCO950301KU1"},
-    {"Acme", "Acme", "31", "12", "1999", "-ACM991231AYA"},
-    {"CiaMinera", "C\xED" "a. Minera y Asociados, S. en C. por A.", "30", "6", "1975", "-CMA750630EH2"},
-    {"AbSabDeCv", "AB SAB DE CV", "1", "1", "2000", "-ABX000101JTA"},
+    TypedCompany("ProductosDeLaCosta", WorkedCompanyNamed("ProductosDeLaCosta"), "1", "3", "1995"),
+    TypedCompany("Acme", WorkedCompanyNamed("AcmeCheckA"), "31", "12", "1999"),
+    TypedCompany("CiaMinera", WorkedCompanyNamed("CiaMineraEnComandita"), "30", "6", "1975"),
+    TypedCompany("AbSabDeCv", WorkedCompanyNamed("SabFoldedAt12"), "1", "1", "2000"),
 };
 
 class MainDialogCompanies : public MainDialogChecks,

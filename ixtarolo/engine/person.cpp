@@ -1,0 +1,14 @@
+#include "ixtarolo/engine/person.h"
+
+PreparedPerson PreparePerson(const PersonRequest& request) {
+  // Built in place: the names are large and are written once.
+  return PreparedPerson{PreparePersonName(request.paternalSurname),
+                        PreparePersonName(request.maternalSurname),
+                        PreparePersonName(request.givenNames),
+                        request.birthYear,
+                        request.birthMonth,
+                        request.birthDay,
+                        request.sexLetter[0],
+                        {request.stateCode[0],
+                         request.stateCode[0] != '\0' ? request.stateCode[1] : '\0'}};
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// A person prepared once for both keys: each name in the forms the keys read it, the date,
+// the sex and the state. The RFC and the CURP, and what explain shows of them, all come from
+// this one record.
+#include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/names.h"
+
+struct PreparedPerson {
+  PersonName paternal, maternal, given;
+  int year, month, day;
+  char sexLetter;     // the first byte of each field as typed, NUL past its end
+  char stateCode[2];
+};
+
+PreparedPerson PreparePerson(const PersonRequest& request);
