@@ -16,16 +16,6 @@ inline std::vector<std::string> openedAddresses;
 
 inline void RecordAddress(HWND, const char* address) { openedAddresses.push_back(address); }
 
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 3000) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    PumpMessagesFor(10);
-  }
-  return true;
-}
-
 class CalculatorFixture : public testing::Test {
  protected:
   static DWORD WINAPI RunDialogThread(LPVOID) {
@@ -80,8 +70,8 @@ class CalculatorFixture : public testing::Test {
     PostMessageA(main_, WM_COMMAND, MAKEWPARAM(kCalculateButtonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Item(kCalculateButtonId)));
   }
-  // Lets the dialog thread handle everything posted so far.
-  void Settle() { SendMessageA(main_, WM_NULL, 0, 0); PumpMessagesFor(50); }
+  // Returns once the dialog thread has finished the message it is handling.
+  void Settle() { SendMessageA(main_, WM_NULL, 0, 0); }
 
   HANDLE uiThread_ = nullptr;
   HWND about_ = nullptr;

@@ -26,7 +26,7 @@ TEST_P(ConfigScreenTest, DialogInLanguage) {
   EXPECT_EQ(WindowText(dialog), GetParam().title);
   for (const ConfigText& text : ConfigTextTable)
     EXPECT_EQ(ControlText(dialog, text.id), GetParam().spanish ? text.spanish : text.english);
-  PumpMessagesFor(300);
+  ASSERT_TRUE(WaitUntilPainted(dialog));
   ScreenCapture capture;
   ASSERT_TRUE(CaptureWindow(dialog, &capture));
   EXPECT_TRUE(WriteBmpFile(capture, ScreenshotPath(GetParam().spanish ? "zarerodi_config_es"

@@ -29,11 +29,17 @@ class WindowThreadTest : public testing::Test {
   DWORD threadId_ = 0;
 };
 
-// Blocks the animation thread for the length of a scope, so a test can read whole shells.
+// Blocks the animation thread for the length of a scope, so a test can read whole shells. The
+// thread may stand anywhere, even holding a lock the window side needs: read memory only, and
+// handle no messages, in the scope.
 class AnimationPause {
  public:
   AnimationPause();
   ~AnimationPause();
 };
+
+// Waits until the running animation thread has ended the frame it is in: whatever it did before
+// the call is then complete. False after the timeout.
+bool WaitForFrameEnd(DWORD timeoutMs = 5000);
 
 #endif
