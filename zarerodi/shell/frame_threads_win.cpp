@@ -1,5 +1,7 @@
 #include "frame_threads_win.h"
 
+#include <float.h>
+
 namespace {
 
 struct WorkerStart {
@@ -22,6 +24,9 @@ struct WorkerThreads {
 WorkerThreads workers;
 
 DWORD WINAPI WorkerMain(LPVOID argument) {
+  // New threads start with x87 at 53-bit precision: the animation thread's control word here
+  // too (the engine sets the SSE one).
+  _control87(_RC_NEAR | _PC_24 | _MCW_EM, _MCW_RC | _MCW_PC | _MCW_EM);
   const WorkerStart start = *static_cast<const WorkerStart*>(argument);
   start.entry(start.argument);
   return 0;

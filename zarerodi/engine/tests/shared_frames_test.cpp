@@ -1,7 +1,11 @@
 // Frames larger than one 4K screen, shared among worker threads: every thread count and every
 // form shows the same frames and leaves the same shells as one thread of the reference form.
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -35,24 +39,28 @@ void HashShown(const FrameView& view, void* context) {
 uint32_t tick = 0;
 uint32_t CountingTick() { return tick += 17; }
 
-// Just above one 4K screen, so that the frame is shared; sparks enough to share the steps
-// too, or too few for that.
+// Just above one 4K screen, so that the frame is shared, with sparks enough to share the steps
+// too or too few for that; an odd height that no band count divides; and exactly one 4K
+// screen, which stays on one thread.
 struct RunCase {
   std::string_view name;
   EngineSettings settings;
+  uint16_t clientWidth, clientHeight;
+  bool shared;
 };
 constexpr RunCase kRunCases[] = {
-    {"SharedSteps", {1, 1, 0, 10, 1700, 1000, 10}},
-    {"StepsOnOneThread", {1, 1, 0, 5, 400, 500, 5}},
+    {"SharedSteps", {1, 1, 0, 10, 1700, 1000, 10}, 3844, 2160, true},
+    {"StepsOnOneThread", {1, 1, 0, 5, 400, 500, 5}, 3844, 2160, true},
+    {"OddHeight", {1, 1, 0, 7, 2500, 700, 8}, 3903, 2161, true},
+    {"Exactly4k", {1, 1, 0, 5, 400, 500, 5}, 3840, 2160, false},
 };
-constexpr uint16_t kClientWidth = 3844, kClientHeight = 2160;
 
 uint64_t RunAndHash(const RunCase& c, FrameWorkers* workers) {
   tick = 0;
   ResetZarerodisState();
   SetTickSource(CountingTick);
   ApplySettings(c.settings);
-  ResizeFrame(kClientWidth, kClientHeight);
+  ResizeFrame(c.clientWidth, c.clientHeight);
   EXPECT_TRUE(StartAnimation(StandardAllocator()));
   Hash hash;
   FrameHooks hooks{HashShown, nullptr, &hash};
@@ -86,21 +94,23 @@ class SharedFramesTest : public ::testing::TestWithParam<RunCase> {
 
 TEST_P(SharedFramesTest, SameFramesAtEveryThreadCountAndForm) {
   const RunCase& c = GetParam();
-  EXPECT_EQ(FrameBandCount(kClientWidth + kHiddenColumns, kClientHeight, 2), 2);
-  EXPECT_EQ(StepsShared(2, static_cast<int32_t>(c.settings.shells), static_cast<int32_t>(c.settings.sparks)),
-            c.name == "SharedSteps");
+  const int32_t frameWidth = (c.clientWidth & ~3) + kHiddenColumns;
+  EXPECT_EQ(FrameBandCount(frameWidth, c.clientHeight, 2), c.shared ? 2 : 1);
+  EXPECT_EQ(StepsShared(FrameBandCount(frameWidth, c.clientHeight, 2), static_cast<int32_t>(c.settings.shells),
+                        static_cast<int32_t>(c.settings.sparks)),
+            c.name != "StepsOnOneThread" && c.shared);
   UseKernels(&kReferenceKernels);
   const uint64_t expected = RunAndHash(c, nullptr);
   for (const PassKernels* const* form = AllKernels(); *form; ++form) {
     if (!(*form)->available()) continue;
     UseKernels(*form);
-    for (const int32_t threads : {1, 2, 3, 8}) {
+    for (const int32_t threads : {1, 2, 3, 7, 8}) {
       SCOPED_TRACE(::testing::Message() << (*form)->name << " on " << threads << " threads");
       FrameWorkers workers;
       workers.threads = threads;
       workers.platform = StandardThreads();
       EXPECT_EQ(RunAndHash(c, &workers), expected);
-      EXPECT_EQ(workers.started, threads - 1);
+      EXPECT_EQ(workers.started, c.shared ? threads - 1 : 0);
       StopFrameWorkers(&workers);
     }
   }
@@ -108,5 +118,90 @@ TEST_P(SharedFramesTest, SameFramesAtEveryThreadCountAndForm) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, SharedFramesTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Threads started through a count, so that a test sees every start.
+struct CountedThreads {
+  std::atomic<int32_t> starts{0};
+  ThreadPlatform standard = StandardThreads();
+};
+
+void* CountedStart(void (*entry)(void*), void* argument, void* context) {
+  CountedThreads* counted = static_cast<CountedThreads*>(context);
+  counted->starts.fetch_add(1, std::memory_order_relaxed);
+  return counted->standard.start(entry, argument, counted->standard.context);
+}
+
+void CountedJoin(void* thread, void* context) {
+  CountedThreads* counted = static_cast<CountedThreads*>(context);
+  counted->standard.join(thread, counted->standard.context);
+}
+
+void CountShown(const FrameView&, void* context) {
+  static_cast<std::atomic<int32_t>*>(context)->fetch_add(1, std::memory_order_relaxed);
+}
+
+// Polls until `shown` has grown by `more` frames; false after a few seconds.
+bool WaitForFrames(const std::atomic<int32_t>& shown, int32_t more) {
+  const int32_t target = shown.load(std::memory_order_relaxed) + more;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (shown.load(std::memory_order_relaxed) < target) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The window side changes the frame's size across one 4K screen and the effects while an
+// animation thread shares its frames, then stops it: the thread ends within the deadline,
+// its workers were started once for all those frames, and they end with it.
+TEST(SharedFramesWhileRunning, ResizedToggledAndStopped) {
+  ResetZarerodisState();
+  ApplySettings(EngineSettings{1, 1, 0, 10, 1700, 1000, 10});
+  ResizeFrame(4000, 2160);
+  ASSERT_TRUE(StartAnimation(StandardAllocator()));
+  CountedThreads counted;
+  FrameWorkers workers;
+  workers.threads = 4;
+  workers.platform = ThreadPlatform{CountedStart, CountedJoin, &counted};
+  std::atomic<int32_t> shown{0};
+  std::promise<void> ended;
+  std::future<void> end = ended.get_future();
+  std::thread animation([&] {
+    FrameHooks hooks{CountShown, nullptr, &shown};
+    hooks.workers = &workers;
+    while (!RunFrame(hooks)) {
+    }
+    StopFrameWorkers(&workers);
+    ended.set_value();
+  });
+  bool framesCame = WaitForFrames(shown, 2);
+  ResizeFrame(1920, 1080);
+  framesCame = framesCame && WaitForFrames(shown, 2);
+  ResizeFrame(5000, 2001);
+  ToggleFar();
+  framesCame = framesCame && WaitForFrames(shown, 2);
+  ToggleAir();
+  ToggleFar();
+  ToggleBlur();
+  framesCame = framesCame && WaitForFrames(shown, 2);
+  ToggleBlur();
+  ResizeFrame(3840, 2160);
+  framesCame = framesCame && WaitForFrames(shown, 2);
+  ResizeFrame(7000, 2100);
+  framesCame = framesCame && WaitForFrames(shown, 2);
+  RequestStop();
+  const bool stopped = end.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  if (!stopped) {
+    // A thread that hangs cannot be joined: leave it to the end of the process.
+    animation.detach();
+    FAIL() << "the animation thread did not end";
+  }
+  animation.join();
+  EXPECT_TRUE(framesCame);
+  EXPECT_EQ(counted.starts.load(), 3);
+  EXPECT_EQ(workers.started, 0);
+  FinishAnimation();
+  ClearStopRequest();
+}
 
 }  // namespace

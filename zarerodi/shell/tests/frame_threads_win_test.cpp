@@ -70,6 +70,22 @@ bool WaitForFramesShown(HWND window, DWORD timeoutMs) {
   return false;
 }
 
+// Frames shown after this call: two updates of the frame-rate title, the second one counting
+// only frames of a second that began after the call.
+bool WaitForNewFrames(HWND window, DWORD timeoutMs) {
+  for (int update = 0; update < 2; ++update) {
+    SetWindowTextA(window, "");
+    if (!WaitForFramesShown(window, timeoutMs)) return false;
+  }
+  return true;
+}
+
+std::vector<DWORD> WorkerIds() {
+  DWORD ids[kMaxFrameThreads];
+  const int count = WorkerThreadIds(ids, kMaxFrameThreads);
+  return std::vector<DWORD>(ids, ids + (count < kMaxFrameThreads ? count : kMaxFrameThreads));
+}
+
 using FrameThreads = WindowThreadTest;
 
 TEST_F(FrameThreads, SaverOfAWideScreenSharesAtIdlePriority) {
@@ -98,6 +114,36 @@ TEST_F(FrameThreads, PlayWindowSharesOnlyOnceLargerThanOne4kScreen) {
   GetClientRect(window, &client);
   ASSERT_GT((client.right & ~3) * client.bottom, 3840 * 2160);
   ASSERT_TRUE(WaitForWorkers(ExpectedWorkers(), 20000));
+  const std::vector<HANDLE> workers = OpenWorkers(THREAD_PRIORITY_NORMAL);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitForWindowThread(10000));
+  ExpectEndedWithAnimation(workers);
+}
+
+// Reset suspends the workers with the animation thread, in the middle of shared frames too;
+// a frame that shrinks to one 4K screen and grows again keeps the same workers: they are
+// started once, not per frame, and the animation goes on after all of it.
+TEST_F(FrameThreads, ResetAndResizeWhileSharingKeepTheSameWorkers) {
+  constexpr WPARAM kResetCommand = 1000;
+  HWND window = StartMainWindow(Play);
+  ASSERT_NE(window, nullptr);
+  SetWindowPos(window, nullptr, 0, 0, 5200, 2100, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForWorkers(ExpectedWorkers(), 20000));
+  const std::vector<DWORD> started = WorkerIds();
+  for (int reset = 0; reset < 20; ++reset) {
+    SendMessageA(window, WM_COMMAND, kResetCommand, 0);
+    // Resets back to back and a little apart, so that some fall inside a frame's sharing.
+    if (reset % 2 == 1) PumpMessagesFor(reset);
+  }
+  ASSERT_TRUE(WaitForNewFrames(window, 10000));
+  EXPECT_EQ(WorkerIds(), started);
+  SetWindowPos(window, nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForNewFrames(window, 10000));
+  EXPECT_EQ(WorkerIds(), started);
+  SetWindowPos(window, nullptr, 0, 0, 6000, 2100, SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageA(window, WM_COMMAND, kResetCommand, 0);
+  ASSERT_TRUE(WaitForNewFrames(window, 10000));
+  EXPECT_EQ(WorkerIds(), started);
   const std::vector<HANDLE> workers = OpenWorkers(THREAD_PRIORITY_NORMAL);
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitForWindowThread(10000));
