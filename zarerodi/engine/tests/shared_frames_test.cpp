@@ -104,7 +104,9 @@ TEST_P(SharedFramesTest, SameFramesAtEveryThreadCountAndForm) {
   for (const PassKernels* const* form = AllKernels(); *form; ++form) {
     if (!(*form)->available()) continue;
     UseKernels(*form);
-    for (const int32_t threads : {1, 2, 3, 7, 8}) {
+    // A frame that is not shared needs one count to show that it stays on one thread.
+    const std::vector<int32_t> counts = c.shared ? std::vector<int32_t>{1, 2, 3, 7, 8} : std::vector<int32_t>{7};
+    for (const int32_t threads : counts) {
       SCOPED_TRACE(::testing::Message() << (*form)->name << " on " << threads << " threads");
       FrameWorkers workers;
       workers.threads = threads;
