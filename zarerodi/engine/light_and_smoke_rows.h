@@ -1,6 +1,6 @@
 // The sweep of the fast forms that smokes and lights a band of rows while they are in cache.
 // T gives the vectors: kBytes, V, Load, Store, Stream, SmokeConstants, Smoke (which also hands
-// back the tap of the row above), AddSaturated, And, Zero, Select (lanes of a where the mask is
+// back the tap of the row above), AddSaturated, Select (lanes of a where the mask is
 // set), Fence, and RowLight (fills a light row for a squared row distance).
 #pragma once
 
@@ -76,6 +76,15 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
   using V = typename T::V;
   const size_t n = T::kBytes;
   const size_t split = light ? rowBytes - light->firstColumn : 0;  // taps above enter `second`
+  auto lightTapAbove = [&](size_t k) {
+    const size_t column = light->firstColumn + k;
+    const uint8_t* row = k < split ? light->first : light->second;
+    const size_t at = k < split ? column : column - rowBytes;
+    if (row == nullptr || at < light->litFrom || at >= light->litTo) return;
+    uint8_t& above = src[k - rowBytes];
+    const uint32_t sum = uint32_t{above} + row[at];
+    above = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+  };
   auto lightAbove = [&](size_t k, V up) {
     const size_t column = light->firstColumn + k;
     V l;
@@ -85,24 +94,21 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     } else if (k >= split) {
       if (!light->second || column - rowBytes + n <= light->litFrom || column - rowBytes >= light->litTo) return;
       l = T::Load(light->second + (column - rowBytes));
+    } else if (!light->first || !light->second) {
+      // A row this call does not light is another band's edge, which its smoke may be reading
+      // now: not even its own bytes are stored back into it.
+      for (size_t j = 0; j < n; ++j) lightTapAbove(k + j);
+      return;
     } else {
-      // Both rows: the slack before a light row holds zeros.
-      const V a = light->first ? T::Load(light->first + column) : T::Zero();
-      const V b = light->second ? T::Load(light->second + column - rowBytes) : T::Zero();
-      l = T::Select(LanesBelow<T>(split - k), a, b);
+      // Both rows: the slack around a light row holds zeros.
+      l = T::Select(LanesBelow<T>(split - k), T::Load(light->first + column),
+                    T::Load(light->second + column - rowBytes));
     }
     T::Store(src + k - rowBytes, T::AddSaturated(up, l));
   };
   auto byteAt = [&](size_t k) {
     SmokeByte(dest + k, src + k, rowBytes, fade);
-    if (!light) return;
-    const size_t column = light->firstColumn + k;
-    const uint8_t* row = k < split ? light->first : light->second;
-    const size_t at = k < split ? column : column - rowBytes;
-    if (row == nullptr || at < light->litFrom || at >= light->litTo) return;
-    uint8_t& above = src[k - rowBytes];
-    const uint32_t sum = uint32_t{above} + row[at];
-    above = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+    if (light) lightTapAbove(k);
   };
   if (bytes < n) {
     for (size_t k = 0; k < bytes; ++k) byteAt(k);

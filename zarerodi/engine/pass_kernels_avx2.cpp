@@ -234,8 +234,6 @@ struct Avx2Vectors {
   static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
   static void Stream(uint8_t* p, V v) { _mm256_stream_si256(reinterpret_cast<V*>(p), v); }
   static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
-  static V And(V a, V b) { return _mm256_and_si256(a, b); }
-  static V Zero() { return _mm256_setzero_si256(); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   static void Fence() { _mm_sfence(); }
   static SmokeConstants Constants(int32_t fade) {

@@ -169,8 +169,6 @@ struct Sse2Vectors {
   static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
   static void Stream(uint8_t* p, V v) { _mm_stream_si128(reinterpret_cast<V*>(p), v); }
   static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
-  static V And(V a, V b) { return _mm_and_si128(a, b); }
-  static V Zero() { return _mm_setzero_si128(); }
   static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
   static void Fence() { _mm_sfence(); }
   static SmokeConstants Constants(int32_t fade) {
