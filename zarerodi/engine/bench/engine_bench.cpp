@@ -229,7 +229,7 @@ void WholeFrameArgs(benchmark::internal::Benchmark* b) {
     }
   }
   for (const auto& size : kPixelCurve) b->Args({size[0], size[1], 5, 400, 5, 500, 1});
-  for (int64_t sparks : {100, 1000, 10000}) b->Args({1920, 1080, 10, sparks, 5, 500, 1});
+  for (int64_t sparks : {100, 1000, 3000, 10000}) b->Args({1920, 1080, 10, sparks, 5, 500, 1});
 }
 
 void ScreenFormArgs(benchmark::internal::Benchmark* b) {
