@@ -180,7 +180,7 @@ void PlayCommand(HWND window, WPARAM command) {
 
 void ToggleMenuSwitch(Effect which, UINT menuId) {
   const bool on = ToggleEffect(which);
-  if (startMode == Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
+  if (startMode == StartMode::Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void PauseAnimation() { pauseRequested.store(1, std::memory_order_relaxed); }
@@ -306,7 +306,7 @@ void RunMainWindow() {
   DialogTemplate dialog;
   NewDialogTemplate(dialog, 4096, header);
   DLGPROC procedure = PlayProc;
-  if (startMode == Preview) procedure = reinterpret_cast<DLGPROC>(PreviewProc);
-  if (startMode == Saver) procedure = SaverProc;
+  if (startMode == StartMode::Preview) procedure = reinterpret_cast<DLGPROC>(PreviewProc);
+  if (startMode == StartMode::Saver) procedure = SaverProc;
   RunModalTemplate(appInstance, dialog, nullptr, procedure, 0);
 }

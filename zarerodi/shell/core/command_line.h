@@ -7,13 +7,13 @@
 // One argument fits a 260-byte buffer: 259 characters and the terminating NUL.
 constexpr int kArgumentCapacity = 260;
 
-enum ArgumentResult : int32_t {
+enum class ArgumentResult : int32_t {
   ArgPresent = 1,    // the argument exists and is not empty
   ArgMissing = 2,    // no such argument, or an empty one
   ArgMalformed = 3,  // the line ends inside a quoted stretch
 };
 
-enum StartMode : int32_t {
+enum class StartMode : int32_t {
   Preview = 1,
   Configure = 2,
   Saver = 4,

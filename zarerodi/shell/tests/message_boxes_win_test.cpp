@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, StartQuestionBoxTest, testing::ValuesIn(kQue
 class PlayAboutBox : public WindowThreadTest {};
 
 TEST_F(PlayAboutBox, RightClickShowsInformation) {
-  HWND window = StartMainWindow(Play);
+  HWND window = StartMainWindow(StartMode::Play);
   ASSERT_NE(window, nullptr);
   PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
   MessageBoxSeen box{};

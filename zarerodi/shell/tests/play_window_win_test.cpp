@@ -45,7 +45,7 @@ LRESULT CALLBACK WatchMoves(int code, WPARAM removal, LPARAM lParam) {
 class PlayWindow : public WindowThreadTest {
  protected:
   void SetUp() override {
-    window_ = StartMainWindow(Play);
+    window_ = StartMainWindow(StartMode::Play);
     ASSERT_NE(window_, nullptr);
     menu_ = GetMenu(window_);
     ASSERT_NE(menu_, nullptr);

@@ -44,7 +44,7 @@ class PreviewWindow : public WindowThreadTest {
     ASSERT_TRUE(BringToFront(host_));
     ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
     hostWindow = host_;
-    StartMainWindowWithHost(Preview, host_);
+    StartMainWindowWithHost(StartMode::Preview, host_);
     ASSERT_TRUE(WaitUntil(
         [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
         10000));

@@ -83,7 +83,7 @@ class SaverWindow : public WindowThreadTest {
     powerApi = kFakePowerApi;
     SetCursorPos(600, 600);
     saverWindow = nullptr;
-    window_ = StartMainWindow(Saver);
+    window_ = StartMainWindow(StartMode::Saver);
     ASSERT_NE(window_, nullptr);
     saverWindow = window_;
     hook_ = SetWindowsHookExA(WH_GETMESSAGE, CountTimerMessages, nullptr, WindowThreadId());
