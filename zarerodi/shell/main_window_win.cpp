@@ -1,17 +1,17 @@
-#include "main_window_win.h"
+#include "zarerodi/shell/main_window_win.h"
 
 #include <windowsx.h>
 
 #include <initializer_list>
 
-#include "about_box_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/about_box_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "common/dialog/dialog_template_win.h"
-#include "fps_thread_win.h"
-#include "power_win.h"
-#include "saver_input.h"
-#include "settings_store_win.h"
-#include "start_state_win.h"
+#include "zarerodi/shell/fps_thread_win.h"
+#include "zarerodi/shell/power_win.h"
+#include "zarerodi/shell/core/saver_input.h"
+#include "zarerodi/shell/settings_store_win.h"
+#include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"
 #include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/resources/resource.h"

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "config_dialog_win.h"
-#include "language.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
+#include "zarerodi/shell/config_dialog_win.h"
+#include "zarerodi/shell/core/language.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"
 #include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/resources/resource.h"

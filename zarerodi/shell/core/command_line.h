@@ -1,6 +1,5 @@
 // Reading the screen saver's command line: arguments, decimal handles, the start option.
-#ifndef ZARERODI_SHELL_CORE_COMMAND_LINE_H
-#define ZARERODI_SHELL_CORE_COMMAND_LINE_H
+#pragma once
 
 #include <cstdint>
 
@@ -48,5 +47,3 @@ bool ReadWindowNumber(const char* text, uint32_t* value);
 
 // The start option named by the first argument and its classification.
 StartOption ChooseStartOption(ArgumentResult result, const char* argument);
-
-#endif

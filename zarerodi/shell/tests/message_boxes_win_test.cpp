@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "language_texts.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/language_texts.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 

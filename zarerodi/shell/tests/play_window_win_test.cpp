@@ -9,10 +9,10 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 

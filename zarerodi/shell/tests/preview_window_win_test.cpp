@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 
 namespace {
 

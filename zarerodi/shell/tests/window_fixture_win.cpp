@@ -1,4 +1,4 @@
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 #include <tlhelp32.h>
 #include <winternl.h>
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/testing/wine_testing_win.h"
-#include "config_dialog_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "animation_thread_win.h"
-#include "fps_thread_win.h"
+#include "zarerodi/shell/config_dialog_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
+#include "zarerodi/shell/fps_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
 namespace {
