@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs the Windows test suite N times, each run in its own fresh Wine prefix and display
 # (tools/with-wine.sh), several runs side by side, and prints the tests that failed at least once.
-#   tools/soak-tests.sh [-j JOBS] [-t SECONDS] [-o DIR] N [CTEST_REGEX]
+#   tools/soak-tests.sh [-j JOBS] [-t SECONDS] [-o DIR] [-L LABEL] N [CTEST_REGEX]
 # -j  runs side by side (SOAK_JOBS); by default half the CPUs this script may use, at least 1,
 #     so that under `taskset -c 0,1` the runs go one after the other
 # -t  deadline of one run in seconds (SOAK_DEADLINE, default 3600); a run past it is killed and
 #     counts as a failure of the test that was running
 # -o  folder for the logs (default build/mingw-i686/soak/<date-time>); each run keeps its
 #     ctest log and its screenshots there
+# -L  only the tests with this ctest label (desktop: the tests that drive windows, pointer,
+#     keyboard, timers and threads on the display)
 # It builds nothing: build first, release folder included (cmake --build --preset mingw-i686,
 # then with --target release). The test that remakes the release folder is left out: runs side
 # by side would remake it under each other's install tests. Exit 0 only when no run failed.
@@ -15,17 +17,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/mingw-i686
 
-usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 64; }
+usage() { sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 64; }
 
 cpus=$(nproc)
 jobs=${SOAK_JOBS:-$((cpus / 2 > 1 ? cpus / 2 : 1))}
 deadline=${SOAK_DEADLINE:-3600}
 out=""
-while getopts "j:t:o:h" option; do
+label=""
+while getopts "j:t:o:L:h" option; do
   case $option in
     j) jobs=$OPTARG ;;
     t) deadline=$OPTARG ;;
     o) out=$OPTARG ;;
+    L) label=$OPTARG ;;
     *) usage ;;
   esac
 done
@@ -54,6 +58,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 filter_args=(-E '^install\.release_folder$' -FS release_folder)
 [ -n "$filter" ] && filter_args+=(-R "$filter")
+[ -n "$label" ] && filter_args+=(-L "$label")
 
 # ctest lists the test programs' cases when it starts (gtest discovery); do that once, before
 # the runs start side by side and would write the same lists at once.

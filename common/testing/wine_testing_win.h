@@ -1,8 +1,7 @@
 // Helpers for tests that drive real windows (under Wine and Xvfb in CI): find windows and
 // message boxes, read and close them, type keys, run programs, capture what is on screen.
 // Every wait pumps the calling thread's messages and gives up after its timeout.
-#ifndef IXZ_COMMON_TESTING_WINE_TESTING_WIN_H
-#define IXZ_COMMON_TESTING_WINE_TESTING_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -100,5 +99,3 @@ bool WriteBmpFile(const ScreenCapture& capture, const std::string& path);
 std::string ScreenshotPath(const char* name);
 // Captures the whole screen into ScreenshotPath(name).
 bool SaveScreenshot(const char* name);
-
-#endif

@@ -1,10 +1,10 @@
-#include "animation_thread_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 
 #include <float.h>
 #include <xmmintrin.h>
 
-#include "frame_threads.h"
-#include "frame_threads_win.h"
+#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads_win.h"
 #include "zarerodi/engine/animation.h"
 
 HWND targetWindow = nullptr;

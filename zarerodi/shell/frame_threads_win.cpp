@@ -1,4 +1,4 @@
-#include "frame_threads_win.h"
+#include "zarerodi/shell/frame_threads_win.h"
 
 #include <float.h>
 

@@ -1,7 +1,6 @@
 // The threads that share large frames with the animation thread: Win32 threads that run at
 // the animation thread's priority and follow every change of it.
-#ifndef ZARERODI_SHELL_FRAME_THREADS_WIN_H
-#define ZARERODI_SHELL_FRAME_THREADS_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -21,5 +20,3 @@ void ResumeAnimationThreads(HANDLE animation);
 
 // The ids of the worker threads running now, at most `capacity`; how many there are.
 int WorkerThreadIds(DWORD* ids, int capacity);
-
-#endif

@@ -1,7 +1,6 @@
 // Runs the real main dialog on a second thread, as the program does on its only thread,
 // while the test thread drives it with real messages and keys and reads what it shows.
-#ifndef IXTAROLO_SHELL_TESTS_CALCULATOR_FIXTURE_WIN_H
-#define IXTAROLO_SHELL_TESTS_CALCULATOR_FIXTURE_WIN_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -77,5 +76,3 @@ class CalculatorFixture : public testing::Test {
   HWND about_ = nullptr;
   HWND main_ = nullptr;
 };
-
-#endif

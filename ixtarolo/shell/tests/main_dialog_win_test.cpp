@@ -180,12 +180,21 @@ TEST_P(MainDialogMoves, FocusGoesTo) {
   const MoveCase& c = GetParam();
   CloseAboutBox();
   ASSERT_TRUE(BringToFront(main_));
-  FocusOn(c.from);
-  // Shift is held as a user holds it, until the key has been handled.
-  if (c.shift) KeyDown(VK_SHIFT);
-  PressKey(c.key);
-  EXPECT_TRUE(WaitUntil([&] { return FocusedId() == c.to; }, 2000)) << "focus in " << FocusedId();
-  if (c.shift) KeyUp(VK_SHIFT);
+  // Shift is held as a user holds it, until the key has been handled. Wine takes Shift back
+  // from the X server, which never saw it pressed, when a late report of the window's focus
+  // comes in: a key that then moved the focus elsewhere went without Shift and is pressed
+  // again. A dialog that moves wrongly does so every time.
+  bool arrived = false;
+  for (int attempt = 0; attempt < 4 && !arrived; ++attempt) {
+    FocusOn(c.from);
+    if (c.shift) KeyDown(VK_SHIFT);
+    PressKey(c.key);
+    WaitUntil([&] { return FocusedId() != c.from; }, 2000);
+    arrived = FocusedId() == c.to;
+    if (c.shift) KeyUp(VK_SHIFT);
+    if (!c.shift) break;
+  }
+  EXPECT_TRUE(arrived) << "focus in " << FocusedId();
   // Neither key presses a button: no About box, no message box from "C&alcular". Nothing is to
   // come, so a while without one is all there is to see.
   MessageBoxSeen box{};

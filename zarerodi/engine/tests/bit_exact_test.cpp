@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/frame_workers.h"
 #include "zarerodi/engine/shell_physics.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/frame_workers.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/frame_workers.h"

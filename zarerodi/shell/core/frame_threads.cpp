@@ -1,4 +1,4 @@
-#include "frame_threads.h"
+#include "zarerodi/shell/core/frame_threads.h"
 
 int32_t SaverFrameThreads(int32_t processors) {
   if (processors < 1) return 1;

@@ -1,6 +1,5 @@
 // How many threads share a large frame in the screen saver.
-#ifndef ZARERODI_SHELL_CORE_FRAME_THREADS_H
-#define ZARERODI_SHELL_CORE_FRAME_THREADS_H
+#pragma once
 
 #include <cstdint>
 
@@ -10,5 +9,3 @@ constexpr int32_t kSaverFrameThreads = 4;
 
 // Threads for frames larger than one 4K screen, the animation thread included.
 int32_t SaverFrameThreads(int32_t processors);
-
-#endif

@@ -1,7 +1,7 @@
 // The saver on a 3840x2160 screen: ctest runs this program on a display of that size.
 #include <gtest/gtest.h>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "saver_process_win.h"
-#include "saver_settings.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
+#include "zarerodi/shell/core/saver_settings.h"
 
 namespace {
 

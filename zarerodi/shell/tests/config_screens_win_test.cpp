@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/wine_testing_win.h"
-#include "language_texts.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/language_texts.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "animation_thread_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 #include "zarerodi/engine/animation.h"
 
 namespace {
@@ -63,7 +63,7 @@ constexpr int kStripWidths[] = {801, 1022, 1023};
 class PlayStripTest : public WindowThreadTest {};
 
 TEST_F(PlayStripTest, ColumnsPastTheFrameAreBlack) {
-  HWND window = StartMainWindow(Play);
+  HWND window = StartMainWindow(StartMode::Play);
   ASSERT_NE(window, nullptr);
   for (int width : kStripWidths) {
     SCOPED_TRACE(width);
@@ -111,7 +111,7 @@ class PreviewEdgeTest : public WindowThreadTest {
     // changes.
     ASSERT_TRUE(BringToFront(host_));
     ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
-    StartMainWindowWithHost(Preview, host_);
+    StartMainWindowWithHost(StartMode::Preview, host_);
     ASSERT_TRUE(WaitUntil(
         [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
         10000));
@@ -146,7 +146,7 @@ class SaverEdgeTest : public WindowThreadTest {};
 // With no frame drawn, as when the frame blocks cannot be had, the saver is a black screen.
 TEST_F(SaverEdgeTest, RepaintWithoutFramesIsBlack) {
   SetCursorPos(600, 600);
-  HWND window = StartMainWindow(Saver);
+  HWND window = StartMainWindow(StartMode::Saver);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(EndAnimation());
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "animation_thread_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "common/testing/wine_testing_win.h"
-#include "frame_threads.h"
-#include "frame_threads_win.h"
-#include "main_window_win.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ LRESULT CALLBACK WatchMoves(int code, WPARAM removal, LPARAM lParam) {
 class PlayWindow : public WindowThreadTest {
  protected:
   void SetUp() override {
-    window_ = StartMainWindow(Play);
+    window_ = StartMainWindow(StartMode::Play);
     ASSERT_NE(window_, nullptr);
     menu_ = GetMenu(window_);
     ASSERT_NE(menu_, nullptr);

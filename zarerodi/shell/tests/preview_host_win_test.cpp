@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 

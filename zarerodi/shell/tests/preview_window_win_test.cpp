@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class PreviewWindow : public WindowThreadTest {
     ASSERT_TRUE(BringToFront(host_));
     ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
     hostWindow = host_;
-    StartMainWindowWithHost(Preview, host_);
+    StartMainWindowWithHost(StartMode::Preview, host_);
     ASSERT_TRUE(WaitUntil(
         [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
         10000));

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "power_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/power_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ class SaverWindow : public WindowThreadTest {
     powerApi = kFakePowerApi;
     SetCursorPos(600, 600);
     saverWindow = nullptr;
-    window_ = StartMainWindow(Saver);
+    window_ = StartMainWindow(StartMode::Saver);
     ASSERT_NE(window_, nullptr);
     saverWindow = window_;
     hook_ = SetWindowsHookExA(WH_GETMESSAGE, CountTimerMessages, nullptr, WindowThreadId());

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 #include <tlhelp32.h>
 #include <winternl.h>
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/testing/wine_testing_win.h"
-#include "config_dialog_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "animation_thread_win.h"
-#include "fps_thread_win.h"
+#include "zarerodi/shell/config_dialog_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
+#include "zarerodi/shell/fps_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
 namespace {
@@ -113,12 +113,12 @@ void WindowThreadTest::StartMainWindowWithHost(StartMode mode, HWND host) {
 
 HWND WindowThreadTest::StartMainWindow(StartMode mode) {
   startMode = mode;
-  hostWindow = mode == Saver ? GetDesktopWindow() : nullptr;
+  hostWindow = mode == StartMode::Saver ? GetDesktopWindow() : nullptr;
   return StartThread(MainWindowThread, nullptr);
 }
 
 HWND WindowThreadTest::StartConfigDialog(bool spanish) {
-  startMode = Configure;
+  startMode = StartMode::Configure;
   hostWindow = nullptr;
   configSpanish = spanish;
   spanishUi = spanish ? 1 : 0;
@@ -148,7 +148,7 @@ void WindowThreadTest::TearDown() {
     thread_ = nullptr;
     // The window does not wait for its frame-rate thread, which sees the stop within a second;
     // the next test's window must not start while it still titles windows and takes counts.
-    if (startMode == Play) {
+    if (startMode == StartMode::Play) {
       EXPECT_TRUE(WaitForFrameRateThreads(5000)) << "the frame-rate thread runs on";
     }
   }

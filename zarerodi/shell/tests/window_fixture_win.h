@@ -1,13 +1,12 @@
 // Runs the program's own windows on a second thread of the test process, so a test can look
 // at the engine state and the window side while the real window runs.
-#ifndef ZARERODI_SHELL_TESTS_WINDOW_FIXTURE_WIN_H
-#define ZARERODI_SHELL_TESTS_WINDOW_FIXTURE_WIN_H
+#pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "command_line.h"
+#include "zarerodi/shell/core/command_line.h"
 
 class WindowThreadTest : public testing::Test {
  protected:
@@ -41,5 +40,3 @@ class AnimationPause {
 // Waits until the running animation thread has ended the frame it is in: whatever it did before
 // the call is then complete. False after the timeout.
 bool WaitForFrameEnd(DWORD timeoutMs = 5000);
-
-#endif

@@ -1,4 +1,4 @@
-#include "frame_threads.h"
+#include "zarerodi/shell/core/frame_threads.h"
 
 #include <gtest/gtest.h>
 
