@@ -90,7 +90,7 @@ using FrameThreads = WindowThreadTest;
 
 TEST_F(FrameThreads, SaverOfAWideScreenSharesAtIdlePriority) {
   ASSERT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 7680);
-  HWND window = StartMainWindow(Saver);
+  HWND window = StartMainWindow(StartMode::Saver);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(WaitForWorkers(ExpectedWorkers(), 20000));
   EXPECT_EQ(GetThreadPriority(animationThread), THREAD_PRIORITY_IDLE);
@@ -102,7 +102,7 @@ TEST_F(FrameThreads, SaverOfAWideScreenSharesAtIdlePriority) {
 }
 
 TEST_F(FrameThreads, PlayWindowSharesOnlyOnceLargerThanOne4kScreen) {
-  HWND window = StartMainWindow(Play);
+  HWND window = StartMainWindow(StartMode::Play);
   ASSERT_NE(window, nullptr);
   RECT client;
   GetClientRect(window, &client);
@@ -125,7 +125,7 @@ TEST_F(FrameThreads, PlayWindowSharesOnlyOnceLargerThanOne4kScreen) {
 // started once, not per frame, and the animation goes on after all of it.
 TEST_F(FrameThreads, ResetAndResizeWhileSharingKeepTheSameWorkers) {
   constexpr WPARAM kResetCommand = 1000;
-  HWND window = StartMainWindow(Play);
+  HWND window = StartMainWindow(StartMode::Play);
   ASSERT_NE(window, nullptr);
   SetWindowPos(window, nullptr, 0, 0, 5200, 2100, SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitForWorkers(ExpectedWorkers(), 20000));
