@@ -96,13 +96,24 @@ ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* ou
   size_t position = 0;
   for (size_t i = 0; i < text.size();) {
     ++position;
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    // Names are mostly ASCII and Latin-1 letters: those take no table walk.
+    if (lead - 1u < 0x7Fu) {
+      if (written < capacity) out[written++] = static_cast<char>(lead);
+      ++i;
+      continue;
+    }
     uint32_t code;
     size_t length = 1;
     if (encoding == TextEncoding::Cp1252) {
-      code = Cp1252Code(static_cast<unsigned char>(text[i]));
-      if (code == 0 && text[i] != '\0') {
+      code = Cp1252Code(lead);
+      if (code == 0 && lead != 0) {
         return {ConversionError::NotInCp1252, position};
       }
+    } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < text.size() &&
+               (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+      code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      length = 2;
     } else {
       length = DecodeUtf8(text, i, code);
       if (length == 0) {
