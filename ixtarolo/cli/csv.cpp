@@ -1,7 +1,10 @@
 #include "ixtarolo/cli/csv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "ixtarolo/cli/byte_words.h"
 
 namespace {
 
@@ -79,21 +82,39 @@ bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
   const char* start = input.buffer.data() + input.position;
   size_t length = static_cast<size_t>(newline - start);
   // A plain line this short passes no byte bound; only the count of fields is left to check.
-  if (length > kMaxCsvFieldBytes || std::memchr(start, '"', length) != nullptr) return false;
+  if (length > kMaxCsvFieldBytes) return false;
   const size_t lineEnd = length + 1;
   if (length > 0 && start[length - 1] == '\r') --length;
+  const size_t most = std::min(length, kMaxCsvFields) + 1;
+  if (record.fields.size() < most) record.fields.resize(most);
+  std::string_view* fields = record.fields.data();
   const char delimiter = input.delimiter;
-  const char* end = start + length;
   const char* fieldStart = start;
   size_t count = 0;
-  for (const char* p = start;; ++p) {
-    if (p != end && *p != delimiter) continue;
-    if (count == kMaxCsvFields) return false;
-    if (count == record.fields.size()) record.fields.emplace_back();
-    record.fields[count++] = std::string_view(fieldStart, static_cast<size_t>(p - fieldStart));
-    if (p == end) break;
-    fieldStart = p + 1;
+  const auto endField = [&](size_t at) {
+    fields[count++] = std::string_view(fieldStart, static_cast<size_t>(start + at - fieldStart));
+    fieldStart = start + at + 1;
+  };
+  // Eight bytes at a time: field ends are too irregular for a branch on every byte.
+  const uint64_t delimiters = kEveryByte * static_cast<unsigned char>(delimiter);
+  uint64_t quotes = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const uint64_t word = LoadWord(start + i);
+    quotes |= ZeroBytes(word ^ (kEveryByte * '"'));
+    for (uint64_t ends = ZeroBytes(word ^ delimiters); ends != 0; ends &= ends - 1) {
+      if (count == kMaxCsvFields) return false;  // the byte reader flags the record
+      endField(i + LowestByte(ends));
+    }
   }
+  for (; i < length; ++i) {
+    quotes |= start[i] == '"';
+    if (start[i] != delimiter) continue;
+    if (count == kMaxCsvFields) return false;
+    endField(i);
+  }
+  if (quotes != 0 || count == kMaxCsvFields) return false;
+  endField(length);
   input.position += lineEnd;
   record.fieldCount = count;
   record.blank = length == 0;

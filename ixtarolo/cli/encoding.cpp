@@ -1,5 +1,9 @@
 #include "ixtarolo/cli/encoding.h"
 
+#include <cstring>
+
+#include "ixtarolo/cli/byte_words.h"
+
 namespace {
 
 // Unicode of the bytes 0x80 to 0x9F; 0 where Windows-1252 leaves the byte undefined.
@@ -95,6 +99,17 @@ ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* ou
   written = 0;
   size_t position = 0;
   for (size_t i = 0; i < text.size();) {
+    // Eight ASCII letters at once, none of them NUL.
+    if (i + 8 <= text.size() && written + 8 <= capacity) {
+      const uint64_t word = LoadWord(text.data() + i);
+      if ((word & kHighBits) == 0 && ZeroBytes(word) == 0) {
+        std::memcpy(out + written, &word, 8);
+        i += 8;
+        written += 8;
+        position += 8;
+        continue;
+      }
+    }
     ++position;
     const unsigned char lead = static_cast<unsigned char>(text[i]);
     // Names are mostly ASCII and Latin-1 letters: those take no table walk.
