@@ -83,6 +83,42 @@ size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& code) {
   return length;
 }
 
+// Names are mostly ASCII and Latin-1 letters, which UTF-8 writes in one or two bytes: those
+// are converted here without counting characters. False at anything else (out then holds
+// nothing of use), which the full conversion then takes, with its position for a message.
+bool ConvertLatinUtf8(std::string_view text, char* out, size_t& written) {
+  const char* in = text.data();
+  const char* end = in + text.size();
+  char* to = out;
+  while (in < end) {
+    if (end - in >= 8) {
+      const uint64_t word = LoadWord(in);
+      if ((word & kHighBits) == 0 && ZeroBytes(word) == 0) {
+        std::memcpy(to, &word, 8);
+        in += 8;
+        to += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = static_cast<unsigned char>(*in);
+    if (lead - 1u < 0x7Fu) {
+      *to++ = static_cast<char>(lead);
+      ++in;
+      continue;
+    }
+    // C2 A0 to C3 BF are U+00A0 to U+00FF, the same bytes in Windows-1252.
+    if (end - in < 2) return false;
+    const unsigned char next = static_cast<unsigned char>(in[1]);
+    if (!(lead == 0xC3 && (next & 0xC0) == 0x80) && !(lead == 0xC2 && next >= 0xA0 && next <= 0xBF)) {
+      return false;
+    }
+    *to++ = static_cast<char>((lead & 0x1Fu) << 6 | (next & 0x3Fu));
+    in += 2;
+  }
+  written = static_cast<size_t>(to - out);
+  return true;
+}
+
 }  // namespace
 
 ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::string& out) {
@@ -96,39 +132,21 @@ ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::str
 
 ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* out,
                           size_t capacity, size_t& written) {
+  if (encoding == TextEncoding::Utf8 && text.size() <= capacity &&
+      ConvertLatinUtf8(text, out, written)) {
+    return {ConversionError::None, 0};
+  }
   written = 0;
   size_t position = 0;
   for (size_t i = 0; i < text.size();) {
-    // Eight ASCII letters at once, none of them NUL.
-    if (i + 8 <= text.size() && written + 8 <= capacity) {
-      const uint64_t word = LoadWord(text.data() + i);
-      if ((word & kHighBits) == 0 && ZeroBytes(word) == 0) {
-        std::memcpy(out + written, &word, 8);
-        i += 8;
-        written += 8;
-        position += 8;
-        continue;
-      }
-    }
     ++position;
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    // Names are mostly ASCII and Latin-1 letters: those take no table walk.
-    if (lead - 1u < 0x7Fu) {
-      if (written < capacity) out[written++] = static_cast<char>(lead);
-      ++i;
-      continue;
-    }
     uint32_t code;
     size_t length = 1;
     if (encoding == TextEncoding::Cp1252) {
-      code = Cp1252Code(lead);
-      if (code == 0 && lead != 0) {
+      code = Cp1252Code(static_cast<unsigned char>(text[i]));
+      if (code == 0 && text[i] != '\0') {
         return {ConversionError::NotInCp1252, position};
       }
-    } else if ((lead == 0xC2 || lead == 0xC3) && i + 1 < text.size() &&
-               (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-      code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-      length = 2;
     } else {
       length = DecodeUtf8(text, i, code);
       if (length == 0) {
