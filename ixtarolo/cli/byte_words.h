@@ -26,3 +26,8 @@ inline size_t LowestByte(uint64_t marks) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes are counted from the low end");
   return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
+
+// The place of the highest byte marked by ZeroBytes.
+inline size_t HighestByte(uint64_t marks) {
+  return static_cast<size_t>(63 - __builtin_clzll(marks)) / 8;
+}

@@ -232,40 +232,60 @@ int ScanByte(int state, char c, char delimiter) {
 CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough) {
   CsvScan scan{0, 0, 0};
   size_t i = 0;
-  size_t newlineAt = 0;  // the next line feed at or after i, or size; found again once passed
-  bool newlineKnown = false;
+  size_t quoteAt = 0;  // the next quote at or after i, or size; found again once passed
+  bool quoteKnown = false;
+  const uint64_t lineFeeds = kEveryByte * '\n';
   while (i < size && (scan.records == 0 || scan.wholeEnd < enough)) {
-    const char* rest = bytes + i;
     if (scanner.state == kQuoted) {
       // Quoted text runs to the next quote, line feeds and all.
-      const char* quote = static_cast<const char*>(std::memchr(rest, '"', size - i));
+      const char* quote = static_cast<const char*>(std::memchr(bytes + i, '"', size - i));
       i = quote != nullptr ? static_cast<size_t>(quote - bytes) + 1 : size;
       if (quote != nullptr) scanner.state = kAfterQuote;
       continue;
     }
-    if (!newlineKnown || newlineAt < i) {
-      const char* newline = static_cast<const char*>(std::memchr(rest, '\n', size - i));
-      newlineAt = newline != nullptr ? static_cast<size_t>(newline - bytes) : size;
-      newlineKnown = true;
+    if (!quoteKnown || quoteAt < i) {
+      const char* quote = static_cast<const char*>(std::memchr(bytes + i, '"', size - i));
+      quoteAt = quote != nullptr ? static_cast<size_t>(quote - bytes) : size;
+      quoteKnown = true;
     }
-    if (scanner.state != kAfterQuote) {
-      // Outside quotes, bytes up to the next quote or line feed only move between fields.
-      const char* quote = static_cast<const char*>(std::memchr(rest, '"', newlineAt - i));
-      const size_t plain = quote != nullptr ? static_cast<size_t>(quote - rest) : newlineAt - i;
-      if (plain > 0) {
-        scanner.state = rest[plain - 1] == scanner.delimiter ? kFieldStart : kUnquoted;
-        i += plain;
-        continue;
+    if (scanner.state == kAfterQuote || quoteAt == i) {
+      const char c = bytes[i++];
+      if (c == '\n') {
+        scanner.state = kFieldStart;
+        scan.wholeEnd = i;
+        ++scan.records;
+      } else {
+        scanner.state = ScanByte(scanner.state, c, scanner.delimiter);
+      }
+      continue;
+    }
+    // Outside quotes, up to the next quote, every line feed ends a record: those that end
+    // before `enough` are counted eight bytes at a time, the one that reaches it is found.
+    const size_t start = i;
+    const size_t counted = std::max(start, std::min(quoteAt, enough > 0 ? enough - 1 : 0));
+    for (; i + 8 <= counted; i += 8) {
+      const uint64_t ends = ZeroBytes(LoadWord(bytes + i) ^ lineFeeds);
+      if (ends == 0) continue;
+      scan.records += static_cast<long>(((ends >> 7) * kEveryByte) >> 56);
+      scan.wholeEnd = i + HighestByte(ends) + 1;
+    }
+    for (; i < counted; ++i) {
+      if (bytes[i] != '\n') continue;
+      ++scan.records;
+      scan.wholeEnd = i + 1;
+    }
+    if (i < quoteAt) {
+      const char* newline = static_cast<const char*>(std::memchr(bytes + i, '\n', quoteAt - i));
+      if (newline != nullptr) {
+        i = static_cast<size_t>(newline - bytes) + 1;
+        scan.wholeEnd = i;
+        ++scan.records;
+      } else {
+        i = quoteAt;
       }
     }
-    const char c = bytes[i++];
-    if (c == '\n') {
-      scanner.state = kFieldStart;
-      scan.wholeEnd = i;
-      ++scan.records;
-    } else {
-      scanner.state = ScanByte(scanner.state, c, scanner.delimiter);
-    }
+    const char last = bytes[i - 1];
+    scanner.state = (last == '\n' || last == scanner.delimiter) ? kFieldStart : kUnquoted;
   }
   scan.scanned = i;
   return scan;
