@@ -78,7 +78,7 @@ void RunWorker(Pipeline& pipeline) {
   for (;;) {
     while (pipeline.taken < pipeline.handedOn &&
            pipeline.At(pipeline.taken).state != BlockState::Filled) {
-      ++pipeline.taken;  // computed already
+      ++pipeline.taken;  // computed by the cutting thread, or written already
     }
     if (pipeline.taken == pipeline.handedOn) {
       if (pipeline.inputEnded) return;
@@ -115,22 +115,24 @@ void RunWriter(Pipeline& pipeline) {
     }
     const bool writing = !pipeline.writeFailed;
     lock.unlock();
+    bool failed = false;
     int error = 0;
     if (writing && block.output.size > 0) {
       errno = 0;
       if (std::fwrite(block.output.bytes.data(), 1, block.output.size, pipeline.out) !=
           block.output.size) {
-        error = errno != 0 ? errno : EIO;
+        error = errno;
       }
+      failed = std::ferror(pipeline.out) != 0;
       unflushed = true;
     }
     pipeline.rowsWritten.store(block.endRow - 1, std::memory_order_relaxed);
     lock.lock();
-    if (error != 0 && !pipeline.writeFailed) {
+    if (failed) {
+      // As on one thread: the errno of the write that fell short, and no row after it.
       pipeline.writeFailed = true;
       pipeline.writeError = error;
     }
-    if (writing && std::ferror(pipeline.out)) pipeline.writeFailed = true;
     pipeline.rowFailed = pipeline.rowFailed || block.rowFailed;
     block.state = BlockState::Free;
     ++pipeline.written;
@@ -140,117 +142,117 @@ void RunWriter(Pipeline& pipeline) {
   std::fflush(pipeline.out);
 }
 
-// Cuts the input into blocks, on the calling thread.
-class BlockCutter {
- public:
-  BlockCutter(Pipeline& pipeline, CsvInput& input, ProgressMeter* progress)
-      : pipeline_(pipeline), input_(input), progress_(progress) {}
-
-  // Returns the row after the last one read whole.
-  long Run() {
-    CsvScanner scanner{input_.delimiter};
-    size_t scanned = input_.position;  // bytes of the buffer the scanner has seen
-    bool lastReadFull = false;
-    for (;;) {
-      if (!TakeBlock()) break;
-      const size_t blockRoom = kBlockBytes - block_->inputSize;
-      const size_t enough =
-          input_.position + blockRoom > scanned ? input_.position + blockRoom - scanned : 0;
-      const CsvScan scan = ScanCsvRecords(scanner, input_.buffer.data() + scanned,
-                                          input_.filled - scanned, enough);
-      if (scan.records > 0) Add(scanned + scan.wholeEnd, scan.records);
-      scanned += scan.scanned;
-      if (block_->inputSize >= kBlockBytes) HandOn();
-      if (scanned < input_.filled) continue;
-      if (input_.ended) {
-        // A last record without a line end is whole unless a failed read cut it.
-        if (input_.position < input_.filled && input_.readError == 0) {
-          Add(input_.filled, 1);
-        }
-        break;
-      }
-      if (input_.position == 0 && input_.filled == input_.buffer.size()) {
-        // A record longer than the buffer is read and computed on its own.
-        if (!TakeLongRecord()) break;
-        scanner = CsvScanner{input_.delimiter};
-        scanned = input_.position;
-        continue;
-      }
-      // The input has stalled when a read gave less than it could: what is here goes on now.
-      if (!lastReadFull) HandOn();
-      if (progress_ != nullptr) {
-        progress_->rows = pipeline_.rowsWritten.load(std::memory_order_relaxed);
-      }
-      scanned -= input_.position;
-      const size_t room = input_.buffer.size() - (input_.filled - input_.position);
-      lastReadFull = ReadMoreCsvInput(input_) == room;
-    }
-    HandOn();
-    return row_;
-  }
-
- private:
-  // Waits for the next block to be free; false when the output has failed.
-  bool TakeBlock() {
-    if (block_ != nullptr) return true;
-    std::unique_lock<std::mutex> lock(pipeline_.mutex);
-    Block& next = pipeline_.At(pipeline_.handedOn);
-    while (!pipeline_.writeFailed && next.state != BlockState::Free) pipeline_.freed.wait(lock);
-    if (pipeline_.writeFailed) return false;
-    block_ = &next;
-    block_->inputSize = 0;
-    block_->firstRow = row_;
-    block_->computed = false;
-    return true;
-  }
-
-  // Moves the buffered bytes up to end, which close records more rows, into the block.
-  void Add(size_t end, long records) {
-    const size_t count = end - input_.position;
-    if (block_->input.size() < block_->inputSize + count) {
-      block_->input.resize(block_->inputSize + count);
-    }
-    std::memcpy(block_->input.data() + block_->inputSize,
-                input_.buffer.data() + input_.position, count);
-    block_->inputSize += count;
-    input_.position = end;
-    row_ += records;
-  }
-
-  void HandOn() {
-    if (block_ == nullptr || (block_->inputSize == 0 && !block_->computed)) return;
-    block_->endRow = row_;
-    std::lock_guard<std::mutex> lock(pipeline_.mutex);
-    block_->state = block_->computed ? BlockState::Done : BlockState::Filled;
-    ++pipeline_.handedOn;
-    (block_->computed ? pipeline_.done : pipeline_.filled).notify_one();
-    block_ = nullptr;
-  }
-
-  // Reads the record at the start of the buffer as the plain batch does and hands on its
-  // row, computed; false when a failed read cut it short.
-  bool TakeLongRecord() {
-    HandOn();
-    if (!TakeBlock()) return false;
-    if (!ReadCsvRecord(input_, record_) || input_.readError != 0) return false;
-    block_->computed = true;
-    block_->output.size = 0;
-    block_->rowFailed = false;
-    if (!record_.blank) {
-      block_->rowFailed = !WriteBatchRow(record_, pipeline_.format, row_, block_->output);
-    }
-    ++row_;
-    HandOn();
-    return true;
-  }
-
-  Pipeline& pipeline_;
-  CsvInput& input_;
-  ProgressMeter* progress_;
-  Block* block_ = nullptr;
-  long row_ = 2;
-  CsvRecord record_;
+// The calling thread's side: the input cut into blocks.
+struct BlockCutter {
+  Pipeline& pipeline;
+  CsvInput& input;
+  ProgressMeter* progress;
+  Block* block = nullptr;  // the block being filled
+  long row = 2;            // the row after the last one put in a block
+  CsvRecord record{};      // a record too long for a block
 };
+
+// Waits for the next block to be free, unless one is being filled; false when the output
+// has failed.
+bool TakeBlock(BlockCutter& cutter) {
+  if (cutter.block != nullptr) return true;
+  Pipeline& pipeline = cutter.pipeline;
+  std::unique_lock<std::mutex> lock(pipeline.mutex);
+  Block& next = pipeline.At(pipeline.handedOn);
+  while (!pipeline.writeFailed && next.state != BlockState::Free) pipeline.freed.wait(lock);
+  if (pipeline.writeFailed) return false;
+  cutter.block = &next;
+  next.inputSize = 0;
+  next.firstRow = cutter.row;
+  next.computed = false;
+  return true;
+}
+
+// Moves the buffered bytes up to end, which close `records` more rows, into the block.
+void AddRecords(BlockCutter& cutter, size_t end, long records) {
+  Block& block = *cutter.block;
+  CsvInput& input = cutter.input;
+  const size_t count = end - input.position;
+  if (block.input.size() < block.inputSize + count) block.input.resize(block.inputSize + count);
+  std::memcpy(block.input.data() + block.inputSize, input.buffer.data() + input.position, count);
+  block.inputSize += count;
+  input.position = end;
+  cutter.row += records;
+}
+
+void HandOn(BlockCutter& cutter) {
+  Block* block = cutter.block;
+  if (block == nullptr || (block->inputSize == 0 && !block->computed)) return;
+  block->endRow = cutter.row;
+  Pipeline& pipeline = cutter.pipeline;
+  std::lock_guard<std::mutex> lock(pipeline.mutex);
+  block->state = block->computed ? BlockState::Done : BlockState::Filled;
+  ++pipeline.handedOn;
+  (block->computed ? pipeline.done : pipeline.filled).notify_one();
+  cutter.block = nullptr;
+}
+
+// Reads the record at the start of the buffer as rows one by one are read, and hands on its
+// row computed; false when a failed read cut it short.
+bool TakeLongRecord(BlockCutter& cutter) {
+  HandOn(cutter);
+  if (!TakeBlock(cutter)) return false;
+  if (!ReadCsvRecord(cutter.input, cutter.record) || cutter.input.readError != 0) return false;
+  Block& block = *cutter.block;
+  block.computed = true;
+  block.output.size = 0;
+  block.rowFailed = false;
+  if (!cutter.record.blank) {
+    block.rowFailed = !WriteBatchRow(cutter.record, cutter.pipeline.format, cutter.row, block.output);
+  }
+  ++cutter.row;
+  HandOn(cutter);
+  return true;
+}
+
+// Cuts the whole input into blocks; returns the row after the last one read whole.
+long CutBlocks(BlockCutter& cutter) {
+  CsvInput& input = cutter.input;
+  CsvScanner scanner{input.delimiter};
+  size_t scanned = input.position;  // bytes of the buffer the scanner has seen
+  bool lastReadFull = false;
+  for (;;) {
+    if (!TakeBlock(cutter)) break;
+    const size_t blockRoom = kBlockBytes - cutter.block->inputSize;
+    const size_t enough =
+        input.position + blockRoom > scanned ? input.position + blockRoom - scanned : 0;
+    const CsvScan scan =
+        ScanCsvRecords(scanner, input.buffer.data() + scanned, input.filled - scanned, enough);
+    if (scan.records > 0) AddRecords(cutter, scanned + scan.wholeEnd, scan.records);
+    scanned += scan.scanned;
+    if (cutter.block->inputSize >= kBlockBytes) HandOn(cutter);
+    if (scanned < input.filled) continue;
+    if (input.ended) {
+      // A last record without a line end is whole unless a failed read cut it.
+      if (input.position < input.filled && input.readError == 0) {
+        AddRecords(cutter, input.filled, 1);
+      }
+      break;
+    }
+    if (input.position == 0 && input.filled == input.buffer.size()) {
+      // A record longer than the buffer is read and computed on its own.
+      if (!TakeLongRecord(cutter)) break;
+      scanner = CsvScanner{input.delimiter};
+      scanned = input.position;
+      continue;
+    }
+    // The input has stalled when a read gave less than it could: what is here goes on now.
+    if (!lastReadFull) HandOn(cutter);
+    if (cutter.progress != nullptr) {
+      cutter.progress->rows = cutter.pipeline.rowsWritten.load(std::memory_order_relaxed);
+    }
+    scanned -= input.position;
+    const size_t room = input.buffer.size() - (input.filled - input.position);
+    lastReadFull = ReadMoreCsvInput(input) == room;
+  }
+  HandOn(cutter);
+  return cutter.row;
+}
 
 }  // namespace
 
@@ -263,8 +265,8 @@ BlockRunEnd RunBatchBlocks(CsvInput& input, const BatchRowFormat& format, int jo
   std::vector<std::thread> threads;
   for (int i = 0; i < jobs; ++i) threads.emplace_back(RunWorker, std::ref(pipeline));
   threads.emplace_back(RunWriter, std::ref(pipeline));
-  BlockCutter cutter(pipeline, input, progress);
-  const long row = cutter.Run();
+  BlockCutter cutter{pipeline, input, progress};
+  const long row = CutBlocks(cutter);
   {
     std::lock_guard<std::mutex> lock(pipeline.mutex);
     pipeline.inputEnded = true;
