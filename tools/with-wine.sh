@@ -20,7 +20,7 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 export LANG=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d /tmp/ixz-wine.XXXXXX)
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/ixz-wine.XXXXXX")
 export WINEPREFIX
 
 x_pid=""

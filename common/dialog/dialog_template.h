@@ -1,7 +1,6 @@
 // Builds Win32 dialog templates (the basic DLGTEMPLATE form) in a caller-supplied block.
 // Pure byte layout: no Windows headers, so the layout is tested natively as well.
-#ifndef IXZ_COMMON_DIALOG_DIALOG_TEMPLATE_H
-#define IXZ_COMMON_DIALOG_DIALOG_TEMPLATE_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -55,5 +54,3 @@ void BeginDialogTemplate(DialogTemplate& dialog, uint8_t* block, size_t blockSiz
 void AddDialogItem(DialogTemplate& dialog, const DialogItem& item);
 // True when everything fitted and exactly the declared number of items was added.
 bool DialogTemplateComplete(const DialogTemplate& dialog);
-
-#endif

@@ -1,6 +1,5 @@
 // The Windows half of the dialog templates: the zero-filled block and the modal run.
-#ifndef IXZ_COMMON_DIALOG_DIALOG_TEMPLATE_WIN_H
-#define IXZ_COMMON_DIALOG_DIALOG_TEMPLATE_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -19,5 +18,3 @@ void NewDialogTemplate(DialogTemplate& dialog, size_t blockSize, const DialogHea
 // sees the last-error value that the dialog left, not that of freeing the block.
 INT_PTR RunModalTemplate(HINSTANCE instance, DialogTemplate& dialog, HWND owner,
                          DLGPROC procedure, LPARAM initParam);
-
-#endif

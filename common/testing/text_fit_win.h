@@ -1,7 +1,6 @@
 // Tells which texts of a live dialog do not fit their controls, measured with the font the
 // dialog really uses, so that a clipped or wrapped label shows up in a test, not on a desk.
-#ifndef IXZ_COMMON_TESTING_TEXT_FIT_WIN_H
-#define IXZ_COMMON_TESTING_TEXT_FIT_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -23,5 +22,3 @@ std::vector<TextMisfit> FindTextMisfits(HWND dialog);
 
 // One line per misfit, for a test's failure message.
 std::string DescribeMisfits(const std::vector<TextMisfit>& misfits);
-
-#endif

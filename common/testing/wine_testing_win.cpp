@@ -71,6 +71,12 @@ UINT IconStyleOf(HWND box) {
   return 0;
 }
 
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM lParam) {
+  if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(lParam) = true;
+  return FALSE;
+}
+
 }  // namespace
 
 void PumpMessagesFor(DWORD milliseconds) {
@@ -102,6 +108,22 @@ bool WaitForWindowGone(HWND window, DWORD timeoutMs) {
     PumpMessagesFor(kPollMs);
   }
   return true;
+}
+
+bool WaitUntilPainted(HWND window, DWORD timeoutMs) {
+  const bool painted = WaitUntil(
+      [&] {
+        bool unpainted = GetUpdateRect(window, nullptr, FALSE) != FALSE;
+        if (!unpainted)
+          EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+        return !unpainted;
+      },
+      timeoutMs);
+  // Wine puts what this process painted on the screen when one of its threads looks for
+  // messages and finds none.
+  MSG message;
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  return painted;
 }
 
 bool WaitForMessageBox(HWND owner, DWORD timeoutMs, MessageBoxSeen* seen) {
@@ -169,8 +191,35 @@ void TypeText(const char* text) {
   for (const char* at = text; *at != '\0'; ++at) {
     SHORT key = VkKeyScanA(*at);
     if (key == -1) continue;  // not on the keyboard layout
-    PressKey(LOBYTE(key), (HIBYTE(key) & 1) != 0);
+    if ((HIBYTE(key) & 1) == 0) {
+      PressKey(LOBYTE(key));
+      continue;
+    }
+    // Wine takes Shift back from the X server, which never saw it pressed, when the focus
+    // moves or the pointer enters a window: a shifted character goes in as itself.
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wScan = static_cast<unsigned char>(*at);
+    inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs[1] = inputs[0];
+    inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
   }
+}
+
+void ClickAt(int x, int y) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  const DWORD kButtons[] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  INPUT inputs[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65535 over the screen's first to last pixel.
+    inputs[i].mi.dx = MulDiv(x, 65535, width - 1);
+    inputs[i].mi.dy = MulDiv(y, 65535, height - 1);
+    inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | kButtons[i];
+  }
+  SendInput(3, inputs, sizeof(INPUT));
 }
 
 bool BringToFront(HWND window) {

@@ -1,8 +1,7 @@
 // Helpers for tests that drive real windows (under Wine and Xvfb in CI): find windows and
 // message boxes, read and close them, type keys, run programs, capture what is on screen.
 // Every wait pumps the calling thread's messages and gives up after its timeout.
-#ifndef IXZ_COMMON_TESTING_WINE_TESTING_WIN_H
-#define IXZ_COMMON_TESTING_WINE_TESTING_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -12,6 +11,18 @@
 
 // Lets messages sent to the calling thread's windows through while it waits.
 void PumpMessagesFor(DWORD milliseconds);
+
+// Polls the condition, pumping the calling thread's messages in between, until it holds;
+// false when it still does not after the timeout.
+template <class Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 5000) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start >= timeoutMs) return condition();
+    PumpMessagesFor(1);
+  }
+  return true;
+}
 
 // A visible top-level window of this class (null: any) whose title starts with titlePrefix
 // (null: any), in the process processId (0: any process); null after the timeout.
@@ -23,6 +34,10 @@ HWND WaitForOwnedWindow(HWND owner, const char* className, DWORD timeoutMs);
 
 // Waits until the window is destroyed; false after the timeout.
 bool WaitForWindowGone(HWND window, DWORD timeoutMs);
+
+// Waits until the window and its children have nothing left to paint, and lets what this
+// process painted reach the screen; false after the timeout.
+bool WaitUntilPainted(HWND window, DWORD timeoutMs = 5000);
 
 struct MessageBoxSeen {
   HWND window;
@@ -48,7 +63,11 @@ void PressKey(WORD virtualKey, bool withShift = false);
 // another key: the asynchronous state is that of the moment, not of the queued message.
 void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
+// Each character as the key that types it; one that needs Shift as the character itself.
 void TypeText(const char* text);
+// A left click at the point of the primary screen, the point carried by the button events
+// themselves: a late report of an earlier pointer move cannot take the click elsewhere.
+void ClickAt(int x, int y);
 // Brings the window's top-level window to the foreground so that typed keys reach it.
 bool BringToFront(HWND window);
 
@@ -80,5 +99,3 @@ bool WriteBmpFile(const ScreenCapture& capture, const std::string& path);
 std::string ScreenshotPath(const char* name);
 // Captures the whole screen into ScreenshotPath(name).
 bool SaveScreenshot(const char* name);
-
-#endif

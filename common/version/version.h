@@ -1,8 +1,7 @@
 /* The one place for the version and maker data of both programs.
    Read by the resource scripts (windres), by the programs, by the installer script and by
    CMake (cmake/IxzVersion.cmake), so keep it to plain #defines of numbers and strings. */
-#ifndef IXZ_COMMON_VERSION_H
-#define IXZ_COMMON_VERSION_H
+#pragma once
 
 #define IXZ_VERSION_MAJOR 1
 #define IXZ_VERSION_MINOR 2012
@@ -22,5 +21,3 @@
 
 #define IXZ_CALCULATOR_NAME "Ixtarolo"
 #define IXZ_SAVER_NAME "Solavintra Vuzivivi"
-
-#endif

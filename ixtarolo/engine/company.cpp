@@ -59,7 +59,7 @@ CompanyWordShape ShapeOf(const CompanyWords& found) {
 }  // namespace
 
 PreparedCompany PrepareCompany(const CompanyRequest& request) {
-  return PreparedCompany{NormaliseTidied(request.companyName, DropEnye), request.incorporationYear,
+  return PreparedCompany{NormaliseTidied(request.companyName, EnyeRule::DropEnye), request.incorporationYear,
                          request.incorporationMonth, request.incorporationDay};
 }
 

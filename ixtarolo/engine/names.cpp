@@ -21,7 +21,7 @@ constexpr NormaliseMap BuildNormaliseMap() {
         map.out[rule][source] = row.written;
       }
     }
-    const char enye = rule == EnyeAsX ? 'X' : '\0';
+    const char enye = rule == static_cast<int>(EnyeRule::EnyeAsX) ? 'X' : '\0';
     map.out[rule][kSmallEnye] = enye;
     map.out[rule][kCapitalEnye] = enye;
   }
@@ -38,7 +38,7 @@ bool IsVowel(char c) {
 // spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
 // Locals keep the loop free of reloads that stores through char would otherwise force.
 int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
-  const char* map = kNormaliseMap.out[rule];
+  const char* map = kNormaliseMap.out[static_cast<int>(rule)];
   int length = 0;
   bool enye = false;
   bool afterSpace = true;  // at the start, a space would be leading
@@ -132,11 +132,11 @@ FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
 PersonName PreparePersonName(const char* typed) {
   PersonName name;
   name.normalised.length =
-      NormaliseInto(typed, DropEnye, true, name.normalised.text, &name.heldEnye);
+      NormaliseInto(typed, EnyeRule::DropEnye, true, name.normalised.text, &name.heldEnye);
   name.particleLength = LeadingPhraseLength(View(name.normalised), ParticleTable);
   // With the enye as X even the particle may differ ("Ñ de la Cruz" keeps its DE LA), so
   // that form is prepared again from what was typed.
-  if (name.heldEnye) name.preparedEnyeAsX = PrepareName(typed, EnyeAsX);
+  if (name.heldEnye) name.preparedEnyeAsX = PrepareName(typed, EnyeRule::EnyeAsX);
   return name;
 }
 

@@ -5,7 +5,7 @@
 
 #include "ixtarolo/engine/field_text.h"
 
-enum EnyeRule { DropEnye = 0, EnyeAsX = 1 };
+enum class EnyeRule { DropEnye = 0, EnyeAsX = 1 };
 
 // Rows of capitals and spaces, each ending in one space; the first matching row wins. The rows
 // are also kept as a tree of their characters, so that a name meets all of them in one walk.
@@ -101,7 +101,7 @@ struct PersonName {
   FieldText normalised;  // capitals and single spaces, the enye dropped: a part of the full name
   int particleLength;    // its leading particle ("DE LA ", "MARIA ", ...), which the stems skip
   bool heldEnye;         // only a name with an enye reads otherwise for the CURP's consonant
-  FieldText preparedEnyeAsX;  // PrepareName with EnyeAsX; set only when heldEnye
+  FieldText preparedEnyeAsX;  // PrepareName with EnyeRule::EnyeAsX; set only when heldEnye
 };
 
 PersonName PreparePersonName(const char* typed);

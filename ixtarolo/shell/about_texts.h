@@ -1,6 +1,5 @@
 // Texts of the About box made at run time: the link label and the title with the version.
-#ifndef IXTAROLO_SHELL_ABOUT_TEXTS_H
-#define IXTAROLO_SHELL_ABOUT_TEXTS_H
+#pragma once
 
 #include <cstddef>
 
@@ -9,5 +8,3 @@ void MakeLinkLabel(const char* address, char* label, size_t size);
 
 // Appends " Version: " and the version to the title in place, within size bytes.
 void AppendVersionToTitle(char* title, size_t size, const char* version);
-
-#endif

@@ -1,6 +1,5 @@
 // Process-wide values of the calculator (one thread, no locking) and its entry points.
-#ifndef IXTAROLO_SHELL_CALCULATOR_STATE_WIN_H
-#define IXTAROLO_SHELL_CALCULATOR_STATE_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -65,5 +64,3 @@ HBITMAP PictureFromMemory(const void* bytes, DWORD size);
 HBITMAP BitmapFromPicture(struct IPicture* picture);
 void PaintPicture(HWND window, int x, int y, int width, int height);
 extern HBITMAP aboutBitmap;
-
-#endif

@@ -1,7 +1,6 @@
 // Splits a Windows command line into arguments the calculator's way: quotes group spaces,
 // and the quotes themselves are dropped.
-#ifndef IXTAROLO_SHELL_COMMAND_ARGUMENT_H
-#define IXTAROLO_SHELL_COMMAND_ARGUMENT_H
+#pragma once
 
 // Result codes of ExtractCommandArgument and ReadCommandArgument.
 constexpr int kArgumentPresent = 1;
@@ -12,5 +11,3 @@ constexpr int kArgumentEmpty = 4;      // present but empty, such as "" or a tra
 // Copies argument n of commandLine into output, a 260-byte field, cut to 259 characters.
 // Reads the line in place, so a line of any length is safe.
 int ExtractCommandArgument(const char* commandLine, int n, char* output);
-
-#endif

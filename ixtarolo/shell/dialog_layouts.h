@@ -1,7 +1,6 @@
 // The calculator's two dialogs as tables: header, block size and controls in tab order.
 // Style words are written as numbers because this file compiles without windows.h.
-#ifndef IXTAROLO_SHELL_DIALOG_LAYOUTS_H
-#define IXTAROLO_SHELL_DIALOG_LAYOUTS_H
+#pragma once
 
 #include <cstddef>
 
@@ -110,5 +109,3 @@ inline constexpr DialogItem AboutBoxTable[] = {
     {kLinkId, kStaticClass, nullptr, nullptr, 0, 96, 154, 74, 12, 0x50000100},
     {kCloseButtonId, kButtonClass, nullptr, "Cerrar", 0, 100, 188, 60, 16, 0x50018001},
 };
-
-#endif

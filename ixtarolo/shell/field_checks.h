@@ -1,7 +1,6 @@
 // The checks that turn what was typed into the engine's requests, with the message and
 // the field to focus for each failure. The texts are read into the requests beforehand.
-#ifndef IXTAROLO_SHELL_FIELD_CHECKS_H
-#define IXTAROLO_SHELL_FIELD_CHECKS_H
+#pragma once
 
 #include <cstdint>
 
@@ -43,5 +42,3 @@ CheckOutcome CheckPersonFields(PersonRequest& request, const DateParts& birth, i
 // On success fills the incorporation date.
 CheckOutcome CheckCompanyFields(CompanyRequest& request, const DateParts& incorporation,
                                 PlatformDateCheck platformAccepts);
-
-#endif

@@ -1,6 +1,5 @@
 // The program's own path as the file functions take it at any length.
-#ifndef IXTAROLO_SHELL_OWN_PATH_H
-#define IXTAROLO_SHELL_OWN_PATH_H
+#pragma once
 
 #include <cstddef>
 
@@ -13,5 +12,3 @@ constexpr size_t kOwnPathSize = 32768;
 // itself long-path aware. Shorter paths and paths of other forms are copied as they are.
 // False, with out empty, when the result does not fit.
 bool ExtendedLengthPath(const char16_t* path, char16_t* out, size_t size);
-
-#endif

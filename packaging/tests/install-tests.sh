@@ -411,7 +411,7 @@ scenario_language() {
   for entry in "${cases[@]}"; do
     IFS='|' read -r locale title text display <<<"$entry"
     LC_ALL=$locale wine "$setup" >/dev/null 2>&1 & pid=$!
-    shown=$(win "$probe" window 30 "" close) || fail "$locale: no setup window"
+    shown=$(win "$probe" window 30 "" "until:$text" close) || fail "$locale: no setup window with '$text'"
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill "$pid" 2>/dev/null && fail "$locale: setup did not end when its window was closed"
     wait "$pid" 2>/dev/null
@@ -442,10 +442,10 @@ scenario_setup_dialog() {
     wine "$setup" >/dev/null 2>&1 &
     win "$probe" window 30 "$title" "${actions[@]}" "click:&Next >" >/dev/null || fail "$who: no options page"
     # The folder page shows the folder of the chosen mode.
-    if shown=$(win "$probe" window 30 "$title" "click:&Install"); then
+    if shown=$(win "$probe" window 30 "$title" "until:$dir" "click:&Install"); then
       if grep -qxF -- "$dir" <<<"$shown"; then pass "$who: the folder page offers $dir"
       else fail "$who: the folder page does not offer $dir: $shown"; fi
-    else fail "$who: no folder page"; fi
+    else fail "$who: no folder page offering $dir: $shown"; fi
     # Leave the calculator unstarted on the last page.
     win "$probe" window 60 "$title" "click:Start $name" "click:&Finish" >/dev/null ||
       fail "$who: no finish page"
@@ -478,13 +478,13 @@ scenario_uninstall_dialog() {
     actions=("click:&Uninstall")
     [ "$action" = "checks the box" ] && actions=("click:$box" "${actions[@]}")
     wine "$dir\\uninstall.exe" >/dev/null 2>&1 &
-    if shown=$(win "$probe" window 30 "$name $version Uninstall" "${actions[@]}"); then
+    if shown=$(win "$probe" window 30 "$name $version Uninstall" "until:[ ] $box" "${actions[@]}"); then
       if grep -qxF -- "[ ] $box" <<<"$shown"; then pass "$action: the box starts unchecked"
       else fail "$action: no unchecked '$box' in: $shown"; fi
       win "$probe" window 60 "$name $version Uninstall" "click:&Finish" >/dev/null ||
         fail "$action: the uninstaller did not finish"
     else
-      fail "$action: no uninstaller window"
+      fail "$action: no uninstaller window with an unchecked '$box': $shown"
     fi
     win "$probe" gone 60 un.exe uninstall.exe || fail "$action: the uninstaller did not end"
     wait

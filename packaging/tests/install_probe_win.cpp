@@ -3,6 +3,7 @@
 //   install-probe window SECONDS TITLE_PREFIX [ACTION...]
 //       waits for a visible top-level window, prints its title and the texts of its controls
 //       (check boxes and radio buttons as "[x] text" or "[ ] text"), then does the actions:
+//       until:TEXT waits until a control shows TEXT as printed (leading ones before printing),
 //       click:TEXT presses the button of that text once it is enabled, close closes the window.
 //   install-probe gone SECONDS IMAGE_NAME...
 //       waits until no process of these file names runs.
@@ -69,18 +70,53 @@ bool IsCheckable(HWND window) {
          type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
 }
 
-BOOL CALLBACK PrintChild(HWND window, LPARAM) {
+// The line a visible control is printed as; empty for a control without text.
+std::wstring ControlLine(HWND window) {
   std::wstring text = WindowText(window);
   // Icon statics answer with their resource ordinal, which is no text.
   bool ordinal = !text.empty() && text[0] == L'\xFFFF';
-  if (text.empty() || ordinal || !IsWindowVisible(window)) return TRUE;
+  if (text.empty() || ordinal || !IsWindowVisible(window)) return std::wstring();
   if (IsCheckable(window)) {
     bool checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
     text = (checked ? L"[x] " : L"[ ] ") + text;
   }
-  PrintLine(text);
+  return text;
+}
+
+BOOL CALLBACK PrintChild(HWND window, LPARAM) {
+  std::wstring line = ControlLine(window);
+  if (!line.empty()) PrintLine(line);
   return TRUE;
 }
+
+void PrintWindow(HWND window) {
+  PrintLine(WindowText(window));
+  EnumChildWindows(window, PrintChild, 0);
+}
+
+struct LineSearch {
+  const wchar_t* line;
+  bool found;
+};
+
+BOOL CALLBACK MatchLine(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<LineSearch*>(context);
+  search->found = ControlLine(window) == search->line;
+  return !search->found;
+}
+
+// A page fills its controls after it shows: waits until one shows the line.
+bool WaitForLine(HWND window, const wchar_t* line, DWORD start, DWORD seconds) {
+  while (GetTickCount() - start < seconds * 1000) {
+    LineSearch search{line, false};
+    EnumChildWindows(window, MatchLine, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+bool IsWait(const wchar_t* action) { return std::wstring(action).rfind(L"until:", 0) == 0; }
 
 struct ButtonSearch {
   const wchar_t* text;
@@ -115,13 +151,19 @@ int WaitForWindow(const wchar_t* titlePrefix, DWORD seconds, wchar_t** actions, 
   while (GetTickCount() - start < seconds * 1000) {
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     if (search.found) {
-      // Let the window finish filling its controls before reading them.
-      Sleep(500);
-      PrintLine(WindowText(search.found));
-      EnumChildWindows(search.found, PrintChild, 0);
-      for (int i = 0; i < count; ++i) {
+      int next = 0;
+      for (; next < count && IsWait(actions[next]); ++next) {
+        if (!WaitForLine(search.found, actions[next] + 6, start, seconds)) {
+          PrintWindow(search.found);
+          return 1;
+        }
+      }
+      PrintWindow(search.found);
+      for (int i = next; i < count; ++i) {
         std::wstring action = actions[i];
-        if (action == L"close") {
+        if (IsWait(actions[i])) {
+          if (!WaitForLine(search.found, actions[i] + 6, start, seconds)) return 1;
+        } else if (action == L"close") {
           PostMessageW(search.found, WM_CLOSE, 0, 0);
         } else if (action.rfind(L"click:", 0) == 0) {
           if (!ClickButton(search.found, action.c_str() + 6, start, seconds)) return 1;

@@ -16,12 +16,17 @@ grep -q 'no display' <<<"$message" || fail "does not say that there is no displa
 grep -q -- '--screenshot' <<<"$message" || fail "offers no way that works without one: $message"
 if grep -qi 'driver' <<<"$message"; then fail "shows Wine's driver errors: $message"; fi
 
-rm -rf "$folder"
+# A folder of this run's own (runs of the suite side by side share the build tree); the picture
+# then takes its place in FOLDER in one step.
+mkdir -p "$folder"
+work=$(mktemp -d "$folder/run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 printed=$(env -u DISPLAY "$tools/with-wine.sh" "$tools/screenshot-calculator.sh" "$program" \
-            "$folder/calculator.png")
-[ "$printed" = "$folder/calculator.png" ] || fail "printed '$printed', not the PNG's path"
-read -r width height colours < <(identify -format '%w %h %k\n' "$folder/calculator.png")
+            "$work/calculator.png")
+[ "$printed" = "$work/calculator.png" ] || fail "printed '$printed', not the PNG's path"
+read -r width height colours < <(identify -format '%w %h %k\n' "$work/calculator.png")
 # At least the About box (256 x 240 dialog units), and a picture rather than one colour.
 [ "$width" -ge 384 ] && [ "$height" -ge 360 ] || fail "a ${width}x${height} picture"
 [ "$colours" -gt 16 ] || fail "only $colours colours"
-echo "run-calculator-test: no display reported; ${width}x${height} screenshot at $printed"
+mv -f "$work/calculator.png" "$folder/calculator.png"
+echo "run-calculator-test: no display reported; ${width}x${height} screenshot at $folder/calculator.png"

@@ -1,6 +1,5 @@
 /* Resource ids of the screen saver, read by windres and by the program. */
-#ifndef ZARERODI_RESOURCES_RESOURCE_H
-#define ZARERODI_RESOURCES_RESOURCE_H
+#pragma once
 
 /* String table */
 #define IDS_DESCRIPTION 1
@@ -44,5 +43,3 @@
 #define IDC_ABOUT 1021
 #define IDC_SAVE 1022
 #define IDC_CLOSE 1023
-
-#endif

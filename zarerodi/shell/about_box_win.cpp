@@ -1,4 +1,4 @@
-#include "about_box_win.h"
+#include "zarerodi/shell/about_box_win.h"
 
 #include "common/version/version.h"
 

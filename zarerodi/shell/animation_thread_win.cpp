@@ -1,4 +1,4 @@
-#include "animation_thread_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 
 #include <float.h>
 #include <xmmintrin.h>

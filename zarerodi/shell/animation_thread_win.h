@@ -1,6 +1,5 @@
 // The animation thread and the window handles it shares with the window side.
-#ifndef ZARERODI_SHELL_ANIMATION_THREAD_WIN_H
-#define ZARERODI_SHELL_ANIMATION_THREAD_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -17,5 +16,3 @@ extern std::atomic<int32_t> pauseRequested;
 
 // Draws frames into targetWindow until RequestStop; releases everything before it ends.
 DWORD WINAPI AnimationThread(LPVOID unused);
-
-#endif

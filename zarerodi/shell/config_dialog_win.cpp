@@ -1,13 +1,13 @@
-#include "config_dialog_win.h"
+#include "zarerodi/shell/config_dialog_win.h"
 
 #include <commctrl.h>
 
 #include <iterator>
 
-#include "about_box_win.h"
+#include "zarerodi/shell/about_box_win.h"
 #include "common/dialog/dialog_template_win.h"
-#include "settings_store_win.h"
-#include "start_state_win.h"
+#include "zarerodi/shell/settings_store_win.h"
+#include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"
 #include "zarerodi/resources/resource.h"
 

@@ -1,6 +1,5 @@
 // The configuration dialog: edits the seven settings, in English or Spanish.
-#ifndef ZARERODI_SHELL_CONFIG_DIALOG_WIN_H
-#define ZARERODI_SHELL_CONFIG_DIALOG_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -8,5 +7,3 @@
 INT_PTR RunConfigDialog(bool spanish);
 
 INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-#endif

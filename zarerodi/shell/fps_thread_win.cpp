@@ -1,6 +1,6 @@
-#include "fps_thread_win.h"
+#include "zarerodi/shell/fps_thread_win.h"
 
-#include "animation_thread_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/animation.h"
 
 namespace {

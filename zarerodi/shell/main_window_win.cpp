@@ -1,17 +1,17 @@
-#include "main_window_win.h"
+#include "zarerodi/shell/main_window_win.h"
 
 #include <windowsx.h>
 
 #include <initializer_list>
 
-#include "about_box_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/about_box_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "common/dialog/dialog_template_win.h"
-#include "fps_thread_win.h"
-#include "power_win.h"
-#include "saver_input.h"
-#include "settings_store_win.h"
-#include "start_state_win.h"
+#include "zarerodi/shell/fps_thread_win.h"
+#include "zarerodi/shell/power_win.h"
+#include "zarerodi/shell/core/saver_input.h"
+#include "zarerodi/shell/settings_store_win.h"
+#include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"
 #include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/resources/resource.h"
@@ -180,7 +180,7 @@ void PlayCommand(HWND window, WPARAM command) {
 
 void ToggleMenuSwitch(Effect which, UINT menuId) {
   const bool on = ToggleEffect(which);
-  if (startMode == Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
+  if (startMode == StartMode::Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void PauseAnimation() { pauseRequested.store(1, std::memory_order_relaxed); }
@@ -306,7 +306,7 @@ void RunMainWindow() {
   DialogTemplate dialog;
   NewDialogTemplate(dialog, 4096, header);
   DLGPROC procedure = PlayProc;
-  if (startMode == Preview) procedure = reinterpret_cast<DLGPROC>(PreviewProc);
-  if (startMode == Saver) procedure = SaverProc;
+  if (startMode == StartMode::Preview) procedure = reinterpret_cast<DLGPROC>(PreviewProc);
+  if (startMode == StartMode::Saver) procedure = SaverProc;
   RunModalTemplate(appInstance, dialog, nullptr, procedure, 0);
 }

@@ -1,6 +1,5 @@
 // The window that shows the animation: full-screen saver, preview child, or playing window.
-#ifndef ZARERODI_SHELL_MAIN_WINDOW_WIN_H
-#define ZARERODI_SHELL_MAIN_WINDOW_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -21,5 +20,3 @@ void ToggleMenuSwitch(Effect which, UINT menuId);
 void PauseAnimation();
 
 extern HANDLE animationThread;
-
-#endif

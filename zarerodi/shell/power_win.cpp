@@ -1,7 +1,7 @@
-#include "power_win.h"
+#include "zarerodi/shell/power_win.h"
 
-#include "main_window_win.h"
-#include "power_countdown.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/core/power_countdown.h"
 
 const PowerApi kSystemPowerApi = {IsPwrSuspendAllowed, IsPwrHibernateAllowed,
                                   IsPwrShutdownAllowed, GetActivePwrScheme,

@@ -1,6 +1,5 @@
 // The saver's sleep countdown over the power-management functions.
-#ifndef ZARERODI_SHELL_POWER_WIN_H
-#define ZARERODI_SHELL_POWER_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -31,5 +30,3 @@ void ArmSleepCountdown(HWND saver);
 void SleepCountdownTick(HWND saver);
 // WM_POWERBROADCAST: TRUE to grant a suspend query; any other event ends the saver.
 LRESULT HandlePowerEvent(HWND saver, WPARAM event);
-
-#endif

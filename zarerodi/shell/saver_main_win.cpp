@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "config_dialog_win.h"
-#include "language.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
+#include "zarerodi/shell/config_dialog_win.h"
+#include "zarerodi/shell/core/language.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"
 #include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/resources/resource.h"
@@ -83,15 +83,15 @@ int SaverMain() {
   switch (ChooseStartOption(first, argumentBuffer)) {
     case StartOption::Ask:
       switch (AskStartQuestion(spanishUi != 0)) {
-        case IDYES: startMode = Configure; break;
-        case IDNO: startMode = Play; break;
+        case IDYES: startMode = StartMode::Configure; break;
+        case IDNO: startMode = StartMode::Play; break;
         default:
           hostWindow = GetDesktopWindow();
-          startMode = Saver;
+          startMode = StartMode::Saver;
           break;
       }
       break;
-    case StartOption::Usage: startMode = Usage; break;
+    case StartOption::Usage: startMode = StartMode::Usage; break;
     case StartOption::Preview:
       hostWindow = PreviewHost();
       MixTickIntoRandom();
@@ -99,24 +99,24 @@ int SaverMain() {
         MessageBoxA(nullptr, "Invalida Parent Window Handle", "NO Preview", MB_OK);
         return 1;  // whatever closed the box
       }
-      startMode = Preview;
+      startMode = StartMode::Preview;
       break;
     case StartOption::Saver:
       hostWindow = GetDesktopWindow();
       MixTickIntoRandom();
-      startMode = Saver;
+      startMode = StartMode::Saver;
       break;
     case StartOption::Configure:
       hostWindow = ArgumentWindow();
       if (!IsWindow(hostWindow)) hostWindow = GetForegroundWindow();
-      startMode = Configure;
+      startMode = StartMode::Configure;
       break;
-    case StartOption::Play: startMode = Play; break;
+    case StartOption::Play: startMode = StartMode::Play; break;
   }
 
   switch (startMode) {
-    case Configure: return static_cast<int>(RunConfigDialog(spanishUi != 0));
-    case Usage:
+    case StartMode::Configure: return static_cast<int>(RunConfigDialog(spanishUi != 0));
+    case StartMode::Usage:
       MessageBoxA(nullptr, kUsageText, kUsageTitle, MB_OK);
       return 0;
     default:

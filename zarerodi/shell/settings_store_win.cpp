@@ -1,4 +1,4 @@
-#include "settings_store_win.h"
+#include "zarerodi/shell/settings_store_win.h"
 
 #include <windows.h>
 

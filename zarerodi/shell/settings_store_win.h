@@ -1,8 +1,7 @@
 // The seven settings in the registry under HKEY_CURRENT_USER.
-#ifndef ZARERODI_SHELL_SETTINGS_STORE_WIN_H
-#define ZARERODI_SHELL_SETTINGS_STORE_WIN_H
+#pragma once
 
-#include "saver_settings.h"
+#include "zarerodi/shell/core/saver_settings.h"
 
 extern SaverSettings saverSettings;
 
@@ -10,5 +9,3 @@ extern SaverSettings saverSettings;
 int LoadSettings();
 // 0 when the key could be opened or created, -1 otherwise.
 int SaveSettings();
-
-#endif

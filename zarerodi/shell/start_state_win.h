@@ -1,10 +1,9 @@
 // The process-wide start state of the screen saver, set once before any window exists.
-#ifndef ZARERODI_SHELL_START_STATE_WIN_H
-#define ZARERODI_SHELL_START_STATE_WIN_H
+#pragma once
 
 #include <windows.h>
 
-#include "command_line.h"
+#include "zarerodi/shell/core/command_line.h"
 
 extern HINSTANCE appInstance;
 extern HICON appIcon;
@@ -21,5 +20,3 @@ int AskStartQuestion(bool spanish);
 
 // Chooses the language, reads the command line, runs the chosen mode; returns the exit code.
 int SaverMain();
-
-#endif

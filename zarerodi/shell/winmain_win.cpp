@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "start_state_win.h"
+#include "zarerodi/shell/start_state_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ExitProcess(static_cast<UINT>(SaverMain()));

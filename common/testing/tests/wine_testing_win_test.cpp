@@ -62,6 +62,33 @@ TEST(MessageBoxHelpers, NoBoxTimesOut) {
   DestroyWindow(owner);
 }
 
+// A window whose every posted WM_USER counts; the count is what the waits below look at.
+LRESULT CALLBACK CountUserMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER)
+    SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, GWLP_USERDATA) + 1);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(WaitHelpers, WaitUntilPumpsUntilTheConditionHolds) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = CountUserMessages;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "IxzWaitProbe";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "IxzWaitProbe", "wait", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  // Only pumping this thread's messages lets the count grow.
+  PostMessageA(window, WM_USER, 0, 0);
+  PostMessageA(window, WM_USER, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return GetWindowLongPtrA(window, GWLP_USERDATA) == 2; }, 5000));
+  // A condition that never holds: false, and not before the timeout.
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(WaitUntil([] { return false; }, 200));
+  EXPECT_GE(GetTickCount() - start, 200u);
+  DestroyWindow(window);
+}
+
 TEST(ProcessHelpers, ExitCodeReturned) {
   DWORD exitCode = 0;
   ASSERT_TRUE(RunProcess("cmd.exe /c exit 7", 20000, &exitCode));
@@ -119,8 +146,12 @@ TEST(CaptureHelpers, ClientPixelsAndBmpFile) {
                                 nullptr, windowClass.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   UpdateWindow(window);
-  PumpMessagesFor(200);
+  // What the window painted reaches the screen a little later.
   ScreenCapture capture{};
+  WaitUntil([&] {
+    return CaptureClientArea(window, &capture) && PixelOf(capture, 3, 2) == RGB(255, 0, 0) &&
+           PixelOf(capture, capture.width - 1, capture.height - 1) == RGB(10, 120, 230);
+  });
   ASSERT_TRUE(CaptureClientArea(window, &capture));
   RECT client;
   GetClientRect(window, &client);

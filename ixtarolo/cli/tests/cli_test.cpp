@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -192,7 +194,20 @@ const CommandCase kCommandCases[] = {
 
 class UnwritableOutputTest : public testing::TestWithParam<CommandCase> {
  protected:
+  // The files live in a folder of the test's own: runs of the suite side by side share the
+  // working folder. Creating a folder is the one step that cannot succeed twice.
   void SetUp() override {
+    namespace fs = std::filesystem;
+    home_ = fs::current_path();
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; folder_.empty(); ++attempt) {
+      ASSERT_LT(attempt, 100) << "no folder of its own in " << fs::temp_directory_path();
+      const fs::path candidate = fs::temp_directory_path() / ("ixtarolo-cli-test-" +
+          std::to_string(stamp) + "-" + std::to_string(attempt));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) folder_ = candidate;
+    }
+    fs::current_path(folder_);
     std::FILE* people = std::fopen(kPeopleFile, "wb");
     ASSERT_NE(people, nullptr);
     std::fputs("kind,paternal,maternal,given,company,date,sex,state\n"
@@ -200,7 +215,13 @@ class UnwritableOutputTest : public testing::TestWithParam<CommandCase> {
                people);
     std::fclose(people);
   }
-  void TearDown() override { std::remove(kPeopleFile); }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::current_path(home_, error);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+  }
+  std::filesystem::path home_;
+  std::filesystem::path folder_;
 };
 
 // A stream opened for reading refuses every write, as a full disk would.

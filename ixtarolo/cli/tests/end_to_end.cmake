@@ -3,6 +3,10 @@
 #   cmake -DCLI=... -DEMULATOR=... -DFIXTURES=... -DWORK=... -P end_to_end.cmake
 # Expected keys: the engine's worked examples; the Windows-1252 homoclave worked apart from
 # the code.
+# A folder of this run's own: runs of the suite side by side share the build tree.
+string(TIMESTAMP started "%Y%m%d%H%M%S%f")
+string(RANDOM LENGTH 8 salt)
+set(WORK ${WORK}/${started}-${salt})
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
 
@@ -188,5 +192,6 @@ run(NAME help_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message} ARGS --hel
 run(NAME batch_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message} ARGS batch people.csv)
 
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} end-to-end checks failed")
+  message(FATAL_ERROR "${failures} end-to-end checks failed; their output is in ${WORK}")
 endif()
+file(REMOVE_RECURSE ${WORK})

@@ -22,21 +22,21 @@ struct NormaliseCase {
 
 // Expected values: the worked normalisation examples and the byte rules of normalisation.
 constexpr NormaliseCase kNormaliseCases[] = {
-    {"MixedTextDropEnye", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", DropEnye, "PEALOZA GOMEZUNA  AB"},
-    {"MixedTextEnyeAsX", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", EnyeAsX, "PEXALOZA GOMEZUNA  AB"},
-    {"AccentedParticleName", "Mar\xED" "a de los \xC1ngeles", DropEnye, "MARIA DE LOS ANGELES"},
-    {"FullStopDropped", "Ma. de Guadalupe", DropEnye, "MA DE GUADALUPE"},
-    {"CapitalEnyeDropped", "PE\xD1" "A", DropEnye, "PEA"},
-    {"CapitalEnyeAsX", "PE\xD1" "A", EnyeAsX, "PEXA"},
-    {"HyphenJoinsWords", "G\xF3mez-Ru\xEDz", DropEnye, "GOMEZRUIZ"},
-    {"DigitsLeaveTheirSpace", "12 AB", DropEnye, " AB"},
+    {"MixedTextDropEnye", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", EnyeRule::DropEnye, "PEALOZA GOMEZUNA  AB"},
+    {"MixedTextEnyeAsX", "Pe\xF1" "aloza G\xF3mez-\xDCn\xE4 12 ab", EnyeRule::EnyeAsX, "PEXALOZA GOMEZUNA  AB"},
+    {"AccentedParticleName", "Mar\xED" "a de los \xC1ngeles", EnyeRule::DropEnye, "MARIA DE LOS ANGELES"},
+    {"FullStopDropped", "Ma. de Guadalupe", EnyeRule::DropEnye, "MA DE GUADALUPE"},
+    {"CapitalEnyeDropped", "PE\xD1" "A", EnyeRule::DropEnye, "PEA"},
+    {"CapitalEnyeAsX", "PE\xD1" "A", EnyeRule::EnyeAsX, "PEXA"},
+    {"HyphenJoinsWords", "G\xF3mez-Ru\xEDz", EnyeRule::DropEnye, "GOMEZRUIZ"},
+    {"DigitsLeaveTheirSpace", "12 AB", EnyeRule::DropEnye, " AB"},
     {"AllAcuteAndDiaeresis",
-     "\xE1\xC1\xE4\xC4\xE9\xC9\xEB\xCB\xED\xCD\xEF\xCF\xF3\xD3\xF6\xD6\xFA\xDA\xFC\xDC", DropEnye,
+     "\xE1\xC1\xE4\xC4\xE9\xC9\xEB\xCB\xED\xCD\xEF\xCF\xF3\xD3\xF6\xD6\xFA\xDA\xFC\xDC", EnyeRule::DropEnye,
      "AAAAEEEEIIIIOOOOUUUU"},
-    {"GraveCircumflexCedillaDropped", "\xE0\xE2\xE8\xEA\xE7\xC7z", DropEnye, "Z"},
-    {"ControlAndPunctuationDropped", "a\t\r\n&',.-b", DropEnye, "AB"},
-    {"SpacesKept", "  a  b ", DropEnye, "  A  B "},
-    {"Empty", "", EnyeAsX, ""},
+    {"GraveCircumflexCedillaDropped", "\xE0\xE2\xE8\xEA\xE7\xC7z", EnyeRule::DropEnye, "Z"},
+    {"ControlAndPunctuationDropped", "a\t\r\n&',.-b", EnyeRule::DropEnye, "AB"},
+    {"SpacesKept", "  a  b ", EnyeRule::DropEnye, "  A  B "},
+    {"Empty", "", EnyeRule::EnyeAsX, ""},
 };
 
 class NormaliseNameTest : public testing::TestWithParam<NormaliseCase> {};
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Names, NormaliseNameTest, testing::ValuesIn(kNormaliseC
 
 TEST(NormaliseNameTest, LongInputCutTo259Bytes) {
   const std::string typed(400, 'a');
-  const FieldText normalised = NormaliseName(typed.c_str(), DropEnye);
+  const FieldText normalised = NormaliseName(typed.c_str(), EnyeRule::DropEnye);
   EXPECT_EQ(normalised.length, 259);
   EXPECT_EQ(View(normalised), std::string(259, 'A'));
 }
@@ -111,7 +111,7 @@ class PrepareNameTest : public testing::TestWithParam<TextCase> {};
 TEST_P(PrepareNameTest, NormalisesTidiesAndStrips) {
   const TextCase& c = GetParam();
   const FieldText typed = Text(c.input);
-  EXPECT_EQ(View(PrepareName(typed.text, DropEnye)), c.expected);
+  EXPECT_EQ(View(PrepareName(typed.text, EnyeRule::DropEnye)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PrepareNameTest, testing::ValuesIn(kPrepareCases),
@@ -133,7 +133,7 @@ class NormaliseTidiedTest : public testing::TestWithParam<TextCase> {};
 TEST_P(NormaliseTidiedTest, TrimsAndCollapses) {
   const TextCase& c = GetParam();
   const FieldText typed = Text(c.input);
-  const FieldText text = NormaliseTidied(typed.text, DropEnye);
+  const FieldText text = NormaliseTidied(typed.text, EnyeRule::DropEnye);
   EXPECT_EQ(View(text), c.expected);
   EXPECT_EQ(text.text[text.length], '\0');
 }

@@ -60,9 +60,6 @@ TEST_F(AboutBox, VersionAppendedOnceEachOpening) {
 TEST_F(AboutBox, PictureDrawnAtItsPlaceAndSize) {
   ASSERT_TRUE(BringToFront(about_));
   RedrawWindow(about_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Settle();
-  ScreenCapture client{};
-  ASSERT_TRUE(CaptureClientArea(about_, &client));
   // The same picture, made the same way, tells what each pixel must be.
   HBITMAP picture = PictureFromResource(600);
   ASSERT_NE(picture, nullptr);
@@ -90,12 +87,19 @@ TEST_F(AboutBox, PictureDrawnAtItsPlaceAndSize) {
     DeleteDC(dc);
   }
   DeleteObject(picture);
+  // What the box painted reaches the screen a little later.
+  ScreenCapture client{};
   int wrong = 0;
-  for (int y = 0; y < expected.height; ++y) {
-    for (int x = 0; x < expected.width; ++x) {
-      wrong += PixelOf(client, 88 + x, 40 + y) != PixelOf(expected, x, y);
+  WaitUntil([&] {
+    if (!CaptureClientArea(about_, &client)) return false;
+    wrong = 0;
+    for (int y = 0; y < expected.height; ++y) {
+      for (int x = 0; x < expected.width; ++x) {
+        wrong += PixelOf(client, 88 + x, 40 + y) != PixelOf(expected, x, y);
+      }
     }
-  }
+    return wrong == 0;
+  });
   EXPECT_EQ(wrong, 0) << "pixels differ from the picture at client (88, 40)";
   // Just outside the picture is the box's own background.
   COLORREF background = PixelOf(client, 2, 2);
@@ -111,19 +115,24 @@ TEST_F(AboutBox, PictureDrawnAtItsPlaceAndSize) {
 
 TEST_F(AboutBox, LinkInDarkBlue) {
   ASSERT_TRUE(BringToFront(about_));
-  Settle();
-  ScreenCapture link{};
-  ASSERT_TRUE(CaptureClientArea(Link(), &link));
+  ASSERT_TRUE(WaitUntilPainted(about_));
+  // What the box painted reaches the screen a little later.
   int blue = 0, other = 0;
-  COLORREF background = PixelOf(link, 0, 0);
-  for (uint32_t pixel : link.pixels) {
-    COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    if (colour == RGB(0, 0, 196)) ++blue;
-    // Dark pixels must lean to blue, smoothed edges included: no black text.
-    else if (colour != background && GetRValue(colour) < 100 &&
-             GetBValue(colour) - GetRValue(colour) < 60)
-      ++other;
-  }
+  WaitUntil([&] {
+    ScreenCapture link{};
+    if (!CaptureClientArea(Link(), &link)) return false;
+    blue = other = 0;
+    COLORREF background = PixelOf(link, 0, 0);
+    for (uint32_t pixel : link.pixels) {
+      COLORREF colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+      if (colour == RGB(0, 0, 196)) ++blue;
+      // Dark pixels must lean to blue, smoothed edges included: no black text.
+      else if (colour != background && GetRValue(colour) < 100 &&
+               GetBValue(colour) - GetRValue(colour) < 60)
+        ++other;
+    }
+    return blue > 20 && other == 0;
+  });
   EXPECT_GT(blue, 20) << "no text in (0, 0, 196)";
   EXPECT_EQ(other, 0) << "dark pixels of another colour";
 }
@@ -138,36 +147,48 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   GetObjectA(underline, sizeof description, &description);
   EXPECT_EQ(description.lfUnderline, 1);
 
+  // Wine may still deliver the motion of an earlier warp after a move: the pointer keeps
+  // moving by a pixel, as a hand does, so that the last motion is where it is meant to be.
   POINT centre = LinkCentre();
-  SetCursorPos(centre.x - 3, centre.y);
-  SetCursorPos(centre.x, centre.y);
-  EXPECT_TRUE(WaitUntil([&] { return LinkFont() == underline; })) << "not underlined on hover";
-  EXPECT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); }));
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
-  EXPECT_TRUE(WaitUntil([&] {
+  int step = 0;
+  const HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+  WaitUntil([&] {
+    SetCursorPos(centre.x - step++ % 2, centre.y);
+    PumpMessagesFor(20);
     GetCursorInfo(&cursor);
-    return cursor.hCursor == LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-  })) << "not the hand cursor";
-  PumpMessagesFor(100);
+    return LinkFont() == underline && CaptureOfBox() == Link() && cursor.hCursor == hand;
+  });
+  EXPECT_EQ(LinkFont(), underline) << "not underlined on hover";
+  EXPECT_EQ(CaptureOfBox(), Link());
+  EXPECT_EQ(cursor.hCursor, hand) << "not the hand cursor";
+  EXPECT_TRUE(WaitUntilPainted(about_));
   SaveScreenshot("about-box-link-hover");
 
   RECT area;
   GetWindowRect(about_, &area);
-  SetCursorPos(area.left + 20, area.bottom - 20);
-  EXPECT_TRUE(WaitUntil([&] { return LinkFont() == original; })) << "still underlined";
-  EXPECT_TRUE(WaitUntil([&] { return CaptureOfBox() == nullptr; }));
+  WaitUntil([&] {
+    SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
+    PumpMessagesFor(20);
+    return LinkFont() == original && CaptureOfBox() == nullptr;
+  });
+  EXPECT_EQ(LinkFont(), original) << "still underlined";
+  EXPECT_EQ(CaptureOfBox(), nullptr);
 }
 
 TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
   ASSERT_TRUE(BringToFront(about_));
   POINT centre = LinkCentre();
+  SetCursorPos(centre.x - 3, centre.y);
   SetCursorPos(centre.x, centre.y);
-  PumpMessagesFor(100);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  // Over the link, as a user's pointer is before the click.
+  ASSERT_TRUE(WaitUntil([&] { return CaptureOfBox() == Link(); }))
+      << "the link did not see the pointer";
+  ClickAt(centre.x, centre.y);
   ASSERT_TRUE(WaitUntil([&] { return !openedAddresses.empty(); })) << "the click opened nothing";
   EXPECT_EQ(openedAddresses.front(), "https://www.example.org/ixtarolo/");
+  // No second opening is to come: a while without one is all there is to see.
   PumpMessagesFor(200);
   EXPECT_EQ(openedAddresses.size(), 1u);
   EXPECT_TRUE(IsWindowVisible(about_));
@@ -176,6 +197,7 @@ TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
 TEST_F(AboutBox, EscapeKeepsItEnterCloses) {
   ASSERT_TRUE(BringToFront(about_));
   PressKey(VK_ESCAPE);
+  // ESC must leave the box open: a while without its end is all there is to see.
   PumpMessagesFor(300);
   EXPECT_TRUE(IsWindow(about_));
   PressKey(VK_RETURN);

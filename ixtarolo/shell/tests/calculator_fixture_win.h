@@ -1,7 +1,6 @@
 // Runs the real main dialog on a second thread, as the program does on its only thread,
 // while the test thread drives it with real messages and keys and reads what it shows.
-#ifndef IXTAROLO_SHELL_TESTS_CALCULATOR_FIXTURE_WIN_H
-#define IXTAROLO_SHELL_TESTS_CALCULATOR_FIXTURE_WIN_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -15,16 +14,6 @@
 inline std::vector<std::string> openedAddresses;
 
 inline void RecordAddress(HWND, const char* address) { openedAddresses.push_back(address); }
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 3000) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    PumpMessagesFor(10);
-  }
-  return true;
-}
 
 class CalculatorFixture : public testing::Test {
  protected:
@@ -80,12 +69,10 @@ class CalculatorFixture : public testing::Test {
     PostMessageA(main_, WM_COMMAND, MAKEWPARAM(kCalculateButtonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Item(kCalculateButtonId)));
   }
-  // Lets the dialog thread handle everything posted so far.
-  void Settle() { SendMessageA(main_, WM_NULL, 0, 0); PumpMessagesFor(50); }
+  // Returns once the dialog thread has finished the message it is handling.
+  void Settle() { SendMessageA(main_, WM_NULL, 0, 0); }
 
   HANDLE uiThread_ = nullptr;
   HWND about_ = nullptr;
   HWND main_ = nullptr;
 };
-
-#endif

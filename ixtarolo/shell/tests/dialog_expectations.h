@@ -1,7 +1,6 @@
 // What the two dialogs must hold, control by control, as the calculator's dialog layouts
 // describe them. Used by the byte-layout test and by the Wine test of the real dialogs.
-#ifndef IXTAROLO_SHELL_TESTS_DIALOG_EXPECTATIONS_H
-#define IXTAROLO_SHELL_TESTS_DIALOG_EXPECTATIONS_H
+#pragma once
 
 #include <cstdint>
 
@@ -57,5 +56,3 @@ inline constexpr ExpectedControl kExpectedAboutControls[] = {
     {142, kStaticClass, nullptr, 0, 96, 154, 74, 12, 0x50000100},
     {150, kButtonClass, "Cerrar", 0, 100, 188, 60, 16, 0x50018001},
 };
-
-#endif

@@ -34,7 +34,15 @@ TEST_F(AboutLinkPixels, UnderlineErasedWhenThePointerLeaves) {
   const POINT away{box.left + 20, box.bottom - 20};
   SetCursorPos(away.x, away.y);
   Settle();
-  const ScreenCapture plain = LinkPixels();
+  // The link as painted and on the screen: nothing left to paint, and two looks agree.
+  ASSERT_TRUE(WaitUntilPainted(about_));
+  ScreenCapture plain = LinkPixels();
+  ASSERT_TRUE(WaitUntil([&] {
+    const ScreenCapture again = LinkPixels();
+    const bool same = again.pixels == plain.pixels;
+    plain = again;
+    return same;
+  }));
   ASSERT_GT(plain.width, 0);
 
   RECT link;
@@ -44,10 +52,13 @@ TEST_F(AboutLinkPixels, UnderlineErasedWhenThePointerLeaves) {
   SetCursorPos(centre.x, centre.y);
   // The underline is a line across the text: a row or two change, not the letters.
   ScreenCapture hovered{};
+  // A look may fall inside the repaint, with the text not yet drawn again: wait for the line.
   EXPECT_TRUE(WaitUntil([&] {
     hovered = LinkPixels();
-    return RowsThatDiffer(plain, hovered) > 0;
+    const int rows = RowsThatDiffer(plain, hovered);
+    return rows > 0 && rows <= 3;
   })) << "no underline drawn on hover";
+  EXPECT_GT(RowsThatDiffer(plain, hovered), 0);
   EXPECT_LE(RowsThatDiffer(plain, hovered), 3);
   WriteBmpFile(hovered, ScreenshotPath("about-link-underlined"));
 

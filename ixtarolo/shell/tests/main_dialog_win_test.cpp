@@ -180,13 +180,23 @@ TEST_P(MainDialogMoves, FocusGoesTo) {
   const MoveCase& c = GetParam();
   CloseAboutBox();
   ASSERT_TRUE(BringToFront(main_));
-  FocusOn(c.from);
-  // Shift is held as a user holds it, until the key has been handled.
-  if (c.shift) KeyDown(VK_SHIFT);
-  PressKey(c.key);
-  EXPECT_TRUE(WaitUntil([&] { return FocusedId() == c.to; }, 2000)) << "focus in " << FocusedId();
-  if (c.shift) KeyUp(VK_SHIFT);
-  // Neither key presses a button: no About box, no message box from "C&alcular".
+  // Shift is held as a user holds it, until the key has been handled. Wine takes Shift back
+  // from the X server, which never saw it pressed, when a late report of the window's focus
+  // comes in: a key that then moved the focus elsewhere went without Shift and is pressed
+  // again. A dialog that moves wrongly does so every time.
+  bool arrived = false;
+  for (int attempt = 0; attempt < 4 && !arrived; ++attempt) {
+    FocusOn(c.from);
+    if (c.shift) KeyDown(VK_SHIFT);
+    PressKey(c.key);
+    WaitUntil([&] { return FocusedId() != c.from; }, 2000);
+    arrived = FocusedId() == c.to;
+    if (c.shift) KeyUp(VK_SHIFT);
+    if (!c.shift) break;
+  }
+  EXPECT_TRUE(arrived) << "focus in " << FocusedId();
+  // Neither key presses a button: no About box, no message box from "C&alcular". Nothing is to
+  // come, so a while without one is all there is to see.
   MessageBoxSeen box{};
   EXPECT_FALSE(WaitForMessageBox(main_, 300, &box)) << box.text;
   EXPECT_EQ(WaitForOwnedWindow(main_, "#32770", 0), nullptr);
@@ -210,10 +220,18 @@ TEST_F(MainDialog, TabWalksTheWholeOrder) {
 TEST_F(MainDialog, EscapeDoesNotClose) {
   CloseAboutBox();
   ASSERT_TRUE(BringToFront(main_));
+  // Each ESC is followed by a TAB: once the focus has moved on, the dialog has handled the ESC
+  // and gone on running.
   PressKey(VK_ESCAPE);
+  PressKey(VK_TAB);
+  ASSERT_TRUE(WaitUntil([&] { return FocusedId() == kMaternalSurnameId; }))
+      << "focus in " << FocusedId();
   FocusOn(kExitButtonId);  // a control the dialog manager handles itself
+  HWND next = GetNextDlgTabItem(main_, Item(kExitButtonId), FALSE);
   PressKey(VK_ESCAPE);
-  PumpMessagesFor(300);
+  PressKey(VK_TAB);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOfThread(main_) == next; }))
+      << "focus in " << FocusedId();
   Settle();
   EXPECT_TRUE(IsWindowVisible(main_));
   EXPECT_EQ(WaitForSingleObject(uiThread_, 0), static_cast<DWORD>(WAIT_TIMEOUT));
@@ -323,6 +341,7 @@ class MainDialogChecks : public CalculatorFixture {
     EXPECT_EQ(GetDlgItem(box.window, IDCANCEL), nullptr);
     ASSERT_TRUE(PressDialogButton(box.window, IDOK, 5000));
     EXPECT_TRUE(WaitUntil([&] { return FocusedId() == focusId; })) << "focus in " << FocusedId();
+    // No second box is to come: a while without one is all there is to see.
     EXPECT_FALSE(WaitForMessageBox(main_, 100, &box)) << "a second box: " << box.text;
   }
 };
@@ -410,6 +429,7 @@ TEST_P(MainDialogPersons, KeysWritten) {
       << "RFC shows " << Text(kPersonRfcId);
   EXPECT_EQ(Text(kCurpId), c.curp);
   EXPECT_EQ(Text(kCompanyRfcId), "");
+  // No box is to come: a while without one is all there is to see.
   MessageBoxSeen box{};
   EXPECT_FALSE(WaitForMessageBox(main_, 200, &box)) << box.text;
 }
@@ -478,6 +498,7 @@ TEST_F(MainDialogChecks, EnteringRfcFieldRecalculatesSilently) {
   EXPECT_TRUE(WaitUntil([&] { return Text(kPersonRfcId) == "PELJ8507142A5"; }))
       << "RFC shows " << Text(kPersonRfcId);
   EXPECT_EQ(Text(kCurpId), "PELJ850714HJCRPN09");
+  // The recalculation shows no box: a while without one is all there is to see.
   MessageBoxSeen box{};
   EXPECT_FALSE(WaitForMessageBox(main_, 200, &box)) << box.text;
   EXPECT_EQ(FocusedId(), kPersonRfcId);
@@ -488,6 +509,7 @@ TEST_F(MainDialogChecks, IncompletePersonRecalculatesNothing) {
   Fill(Person("P\xE9rez", "L\xF3pez", "", "14", "7", "1985"));
   PresetResults();
   FocusOn(kPersonRfcId);
+  // Nothing is to happen, no box either: a while without one is all there is to see.
   MessageBoxSeen box{};
   EXPECT_FALSE(WaitForMessageBox(main_, 300, &box)) << box.text;
   Settle();

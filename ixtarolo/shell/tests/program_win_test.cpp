@@ -19,20 +19,13 @@ std::string ProgramBeside() {
 void Click(HWND control) {
   RECT area;
   GetWindowRect(control, &area);
-  SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-  PumpMessagesFor(50);
-  mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-  mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-}
-
-template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 5000) {
-  DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    PumpMessagesFor(20);
-  }
-  return true;
+  const POINT centre = {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  SetCursorPos(centre.x, centre.y);
+  WaitUntil([&] {
+    POINT at;
+    return GetCursorPos(&at) && at.x == centre.x && at.y == centre.y;
+  });
+  ClickAt(centre.x, centre.y);
 }
 
 // One run of the program: started, About box found, and ended by "&Salir" with code 0.
@@ -77,7 +70,8 @@ TEST(Program, TypedPersonGetsKeys) {
   ASSERT_TRUE(run.started()) << "no About box from " << ProgramBeside();
   EXPECT_EQ(WindowText(run.about()), kTitleWithVersion);
   EXPECT_EQ(WindowText(run.main()), "Ixtarolo");
-  PumpMessagesFor(300);
+  EXPECT_TRUE(WaitUntilPainted(run.about()));
+  EXPECT_TRUE(WaitUntilPainted(run.main()));
   EXPECT_TRUE(SaveScreenshot("about-box"));
   ASSERT_TRUE(run.CloseAbout());
   ASSERT_TRUE(BringToFront(run.main()));
@@ -103,7 +97,7 @@ TEST(Program, TypedPersonGetsKeys) {
   EXPECT_TRUE(WaitUntil([&] { return ControlText(run.main(), 115) == "PELJ8507142A5"; }))
       << "RFC shows " << ControlText(run.main(), 115);
   EXPECT_EQ(ControlText(run.main(), 119), "PELJ850714HJCRPN09");
-  PumpMessagesFor(200);
+  EXPECT_TRUE(WaitUntilPainted(run.main()));
   EXPECT_TRUE(SaveScreenshot("main-dialog"));
   EXPECT_TRUE(run.ExitBySalir());
 }
@@ -113,8 +107,12 @@ TEST(Program, EscapeKeepsItCloseBoxEnds) {
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.CloseAbout());
   ASSERT_TRUE(BringToFront(run.main()));
+  ASSERT_TRUE(WaitUntil([&] { return GetDlgCtrlID(FocusOfThread(run.main())) == 102; }));
+  // A TAB behind the ESC: once the focus has moved on, the dialog has handled the ESC and gone
+  // on running.
   PressKey(VK_ESCAPE);
-  PumpMessagesFor(500);
+  PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return GetDlgCtrlID(FocusOfThread(run.main())) == 104; }));
   EXPECT_TRUE(IsWindowVisible(run.main()));
   EXPECT_TRUE(run.ExitBySalir());
 }

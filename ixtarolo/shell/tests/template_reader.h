@@ -1,6 +1,5 @@
 // Reads a basic DLGTEMPLATE back from its bytes, for tests.
-#ifndef IXTAROLO_SHELL_TESTS_TEMPLATE_READER_H
-#define IXTAROLO_SHELL_TESTS_TEMPLATE_READER_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -120,5 +119,3 @@ inline std::u16string Latin1ToUtf16(const char* text) {
   for (const char* at = text; *at != '\0'; ++at) out += static_cast<char16_t>(static_cast<unsigned char>(*at));
   return out;
 }
-
-#endif

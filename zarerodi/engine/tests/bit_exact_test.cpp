@@ -2,7 +2,7 @@
 // from a fixed start is hashed and compared with values from the reference forms.
 #include <string_view>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/shell_physics.h"
 

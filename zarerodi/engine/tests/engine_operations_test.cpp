@@ -1,7 +1,7 @@
 // The operations through which the window side and the renderer steer the engine.
 #include <string_view>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/shell_physics.h"
 

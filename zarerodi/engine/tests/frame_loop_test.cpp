@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/shell_physics.h"
 

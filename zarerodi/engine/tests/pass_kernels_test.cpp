@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 
 namespace {
 

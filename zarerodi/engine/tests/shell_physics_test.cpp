@@ -3,7 +3,7 @@
 #include <set>
 #include <string_view>
 
-#include "engine_fixture.h"
+#include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/shell_physics.h"
 
 namespace {

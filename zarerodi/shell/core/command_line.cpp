@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "zarerodi/shell/core/command_line.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ int32_t SplitCommandLine(const char* line, char* buffer, int32_t index) {
 }
 
 ArgumentResult ClassifyArgument(int32_t splitResult, const char* buffer) {
-  if (splitResult < 0) return ArgMalformed;
-  return buffer[0] == '\0' ? ArgMissing : ArgPresent;
+  if (splitResult < 0) return ArgumentResult::ArgMalformed;
+  return buffer[0] == '\0' ? ArgumentResult::ArgMissing : ArgumentResult::ArgPresent;
 }
 
 uint32_t ParseDecimal(const char* text) {
@@ -103,8 +103,8 @@ bool ReadWindowNumber(const char* text, uint32_t* value) {
 }
 
 StartOption ChooseStartOption(ArgumentResult result, const char* argument) {
-  if (result == ArgMissing) return StartOption::Ask;
-  if (result == ArgMalformed) return StartOption::Usage;
+  if (result == ArgumentResult::ArgMissing) return StartOption::Ask;
+  if (result == ArgumentResult::ArgMalformed) return StartOption::Usage;
   if (argument[0] != '/' && argument[0] != '-') return StartOption::Usage;
   // Only the second character counts: /settings means the same as /s.
   switch (argument[1]) {

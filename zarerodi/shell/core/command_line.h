@@ -1,19 +1,18 @@
 // Reading the screen saver's command line: arguments, decimal handles, the start option.
-#ifndef ZARERODI_SHELL_CORE_COMMAND_LINE_H
-#define ZARERODI_SHELL_CORE_COMMAND_LINE_H
+#pragma once
 
 #include <cstdint>
 
 // One argument fits a 260-byte buffer: 259 characters and the terminating NUL.
 constexpr int kArgumentCapacity = 260;
 
-enum ArgumentResult : int32_t {
+enum class ArgumentResult : int32_t {
   ArgPresent = 1,    // the argument exists and is not empty
   ArgMissing = 2,    // no such argument, or an empty one
   ArgMalformed = 3,  // the line ends inside a quoted stretch
 };
 
-enum StartMode : int32_t {
+enum class StartMode : int32_t {
   Preview = 1,
   Configure = 2,
   Saver = 4,
@@ -48,5 +47,3 @@ bool ReadWindowNumber(const char* text, uint32_t* value);
 
 // The start option named by the first argument and its classification.
 StartOption ChooseStartOption(ArgumentResult result, const char* argument);
-
-#endif

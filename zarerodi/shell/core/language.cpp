@@ -1,4 +1,4 @@
-#include "language.h"
+#include "zarerodi/shell/core/language.h"
 
 bool IsSpanishLanguage(uint16_t languageId) {
   const unsigned primary = languageId & 0x3FFu;

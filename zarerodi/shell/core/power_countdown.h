@@ -1,6 +1,5 @@
 // The saver's own sleep countdown: which idle timeout applies, arming, ticks, power events.
-#ifndef ZARERODI_SHELL_CORE_POWER_COUNTDOWN_H
-#define ZARERODI_SHELL_CORE_POWER_COUNTDOWN_H
+#pragma once
 
 #include <cstdint>
 
@@ -40,5 +39,3 @@ bool TickCountdown(uint32_t& sleepCountdown);
 enum class PowerEventAction { GrantSuspend, EndSaver };
 
 PowerEventAction ActionForPowerEvent(uintptr_t event);
-
-#endif

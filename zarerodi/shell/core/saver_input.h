@@ -1,7 +1,6 @@
 // The saver's rules for user activity: the first key or click is forgiven, the pointer may
 // wander inside a dead zone around where it was first seen.
-#ifndef ZARERODI_SHELL_CORE_SAVER_INPUT_H
-#define ZARERODI_SHELL_CORE_SAVER_INPUT_H
+#pragma once
 
 #include <cstdint>
 
@@ -17,5 +16,3 @@ bool PointerEndsSaver(PointerWatch& watch, int32_t x, int32_t y);
 
 // Feeds one key or button message; true when it ends the saver (every one after the first).
 bool InputEndsSaver(uint32_t& firstInputSeen);
-
-#endif

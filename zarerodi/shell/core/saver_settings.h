@@ -1,6 +1,5 @@
 // The seven screen-saver settings, their stored names, defaults and accepted ranges.
-#ifndef ZARERODI_SHELL_CORE_SAVER_SETTINGS_H
-#define ZARERODI_SHELL_CORE_SAVER_SETTINGS_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -82,5 +81,3 @@ struct NumberCheck {
 // Checks the four boxes in the order Life, Shells, Sparks, Power (inputs in NumberRuleTable
 // order) and, when all pass, stores them into `settings`; nothing is changed otherwise.
 NumberCheck CheckNumbers(const NumberInput (&inputs)[4], SaverSettings& settings);
-
-#endif

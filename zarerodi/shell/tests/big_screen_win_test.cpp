@@ -1,7 +1,7 @@
 // The saver on a 3840x2160 screen: ctest runs this program on a display of that size.
 #include <gtest/gtest.h>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 
@@ -23,26 +23,29 @@ TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 3840);
   EXPECT_EQ(client.bottom, 2160);
-  PumpMessagesFor(3000);
   // Before its first frame the saver window shows the dialog's grey; in every quarter of the
-  // screen, the far bottom-right one included, the frames must have painted over it.
+  // screen, the far bottom-right one included, the frames must paint over it.
   const uint32_t grey = GetSysColor(COLOR_3DFACE);
   const uint32_t greyRgb = ((grey & 0xFF) << 16) | (grey & 0xFF00) | ((grey >> 16) & 0xFF);
   const RECT quarters[] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160},
                            {1920, 1080, 3840, 2160}};
   for (const RECT& q : quarters) {
     ScreenCapture capture;
-    ASSERT_TRUE(CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &capture));
     int greyPixels = 0;
-    for (uint32_t pixel : capture.pixels) greyPixels += pixel == greyRgb;
-    EXPECT_LT(greyPixels, static_cast<int>(capture.pixels.size()) / 100) << q.left << "," << q.top;
+    EXPECT_TRUE(WaitUntil([&] {
+      if (!CaptureScreenArea(q.left, q.top, q.right - q.left, q.bottom - q.top, &capture))
+        return false;
+      greyPixels = 0;
+      for (uint32_t pixel : capture.pixels) greyPixels += pixel == greyRgb;
+      return greyPixels < static_cast<int>(capture.pixels.size()) / 100;
+    }, 15000)) << q.left << "," << q.top << ": " << greyPixels << " grey pixels";
   }
   // And the frames move.
-  ScreenCapture first, second;
+  ScreenCapture first, later;
   ASSERT_TRUE(CaptureScreenArea(0, 0, 3840, 2160, &first));
-  PumpMessagesFor(1500);
-  ASSERT_TRUE(CaptureScreenArea(0, 0, 3840, 2160, &second));
-  EXPECT_GT(ChangedPixels(first, second), 1000);
+  EXPECT_TRUE(WaitUntil([&] {
+    return CaptureScreenArea(0, 0, 3840, 2160, &later) && ChangedPixels(first, later) > 1000;
+  }, 15000)) << "the frames stand still";
   EXPECT_TRUE(SaveScreenshot("zarerodi_saver_3840x2160"));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(EndOfProcess(saver, 15000), 0);

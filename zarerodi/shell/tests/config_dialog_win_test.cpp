@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "saver_process_win.h"
-#include "saver_settings.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
+#include "zarerodi/shell/core/saver_settings.h"
 
 namespace {
 
@@ -36,13 +36,12 @@ class ConfigDialog : public testing::Test {
     return static_cast<LRESULT>(result);
   }
   bool Checked(int id) { return Send(id, BM_GETCHECK) == BST_CHECKED; }
-  // Posted, so that a message box the click opens does not hold this thread.
-  void Click(int id) {
-    PostMessageA(GetDlgItem(dialog_, id), BM_CLICK, 0, 0);
-    PumpMessagesFor(150);
-  }
+  // Posted, so that a message box the click opens does not hold this thread; what the click
+  // does is then waited for.
+  void Click(int id) { PostMessageA(GetDlgItem(dialog_, id), BM_CLICK, 0, 0); }
   void SetText(int id, const char* text) { SetDlgItemTextA(dialog_, id, text); }
   std::string Text(int id) { return ControlText(dialog_, id); }
+  // For what must not close the dialog: a while with no end is all there is to see.
   bool DialogOpen(DWORD milliseconds) {
     PumpMessagesFor(milliseconds);
     return IsWindow(dialog_) && WaitForSingleObject(saver_.process, 0) == WAIT_TIMEOUT;
@@ -147,15 +146,18 @@ TEST_F(ConfigDialog, MalformedValuesGiveDefaults) {
 TEST_F(ConfigDialog, DelayedAndViolentExclusive) {
   Open();
   Click(kViolentBox);
+  EXPECT_TRUE(WaitUntil([&] { return Checked(kViolentBox) && Text(kLifeEdit) == "100"; }));
   EXPECT_TRUE(Checked(kViolentBox));
   EXPECT_FALSE(Checked(kDelayedBox));
   EXPECT_EQ(Text(kLifeEdit), "100");
   Click(kDelayedBox);
+  EXPECT_TRUE(WaitUntil([&] { return Checked(kDelayedBox) && Text(kLifeEdit) == "500"; }));
   EXPECT_TRUE(Checked(kDelayedBox));
   EXPECT_FALSE(Checked(kViolentBox));
   EXPECT_EQ(Text(kLifeEdit), "500");
   // A second click unchecks Delayed but still sets 500: both may end up unchecked.
   Click(kDelayedBox);
+  EXPECT_TRUE(WaitUntil([&] { return !Checked(kDelayedBox); }));
   EXPECT_FALSE(Checked(kDelayedBox));
   EXPECT_FALSE(Checked(kViolentBox));
   EXPECT_EQ(Text(kLifeEdit), "500");
@@ -200,6 +202,8 @@ TEST_P(SaveCheckTest, StoresOrMovesFocus) {
   ASSERT_TRUE(BringToFront(dialog_));
   Click(kSaveButton);
   if (c.focusId != 0) {
+    EXPECT_TRUE(
+        WaitUntil([&] { return FocusOfThread(dialog_) == GetDlgItem(dialog_, c.focusId); }));
     ASSERT_TRUE(DialogOpen(300));
     EXPECT_EQ(FocusOfThread(dialog_), GetDlgItem(dialog_, c.focusId));
     EXPECT_TRUE(SettingsKeyIsEmpty());
@@ -227,6 +231,8 @@ TEST_F(ConfigDialog, RoundTripThroughRegistry) {
   Click(kBlurBox);  // off
   Click(kFarBox);   // on
   Click(kViolentBox);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return !Checked(kBlurBox) && Checked(kFarBox) && Checked(kViolentBox); }));
   SetText(kShellsEdit, "8");
   SetText(kSparksEdit, "1234");
   SetText(kPowerEdit, "3");

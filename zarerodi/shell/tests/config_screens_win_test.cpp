@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/wine_testing_win.h"
-#include "language_texts.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/language_texts.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_P(ConfigScreenTest, DialogInLanguage) {
   EXPECT_EQ(WindowText(dialog), GetParam().title);
   for (const ConfigText& text : ConfigTextTable)
     EXPECT_EQ(ControlText(dialog, text.id), GetParam().spanish ? text.spanish : text.english);
-  PumpMessagesFor(300);
+  ASSERT_TRUE(WaitUntilPainted(dialog));
   ScreenCapture capture;
   ASSERT_TRUE(CaptureWindow(dialog, &capture));
   EXPECT_TRUE(WriteBmpFile(capture, ScreenshotPath(GetParam().spanish ? "zarerodi_config_es"

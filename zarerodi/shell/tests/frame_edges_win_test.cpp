@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "animation_thread_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
-#include "zarerodi/engine/zarerodis_state.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
+#include "zarerodi/engine/animation.h"
 
 namespace {
 
@@ -44,29 +44,17 @@ void SpoilWithGrey(HWND window) {
 
 // Waits until the area has no grey left and its columns from `blackFrom` on are black.
 bool WaitForCoveredArea(HWND window, int blackFrom, ScreenCapture* capture) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    PumpMessagesFor(50);
-    if (CaptureClientArea(window, capture) && CountColour(*capture, GreyRgb()) == 0 &&
-        BlackFromColumn(*capture, blackFrom))
-      return true;
-    if (GetTickCount() - start > 5000) return false;
-  }
+  return WaitUntil([&] {
+    return CaptureClientArea(window, capture) && CountColour(*capture, GreyRgb()) == 0 &&
+           BlackFromColumn(*capture, blackFrom);
+  });
 }
 
-// Pauses the animation between two frames and waits until no frame follows.
-bool PauseBetweenFrames() {
-  PauseAnimation();
-  uint32_t seen = zarerodisState.frameCount.load();
-  const DWORD start = GetTickCount();
-  for (int still = 0; still < 3;) {
-    PumpMessagesFor(100);
-    const uint32_t now = zarerodisState.frameCount.load();
-    still = now == seen ? still + 1 : 0;
-    seen = now;
-    if (GetTickCount() - start > 5000) return false;
-  }
-  return true;
+// Ends the animation thread, as when its frame blocks cannot be had, and waits until it has
+// gone: no frame is drawn after that. (A pause between frames shows no sign of having begun.)
+bool EndAnimation() {
+  RequestStop();
+  return WaitUntil([] { return WaitForSingleObject(animationThread, 0) == WAIT_OBJECT_0; });
 }
 
 // Client widths 1 to 3 columns past the last whole group of 4, in one window.
@@ -75,7 +63,7 @@ constexpr int kStripWidths[] = {801, 1022, 1023};
 class PlayStripTest : public WindowThreadTest {};
 
 TEST_F(PlayStripTest, ColumnsPastTheFrameAreBlack) {
-  HWND window = StartMainWindow(Play);
+  HWND window = StartMainWindow(StartMode::Play);
   ASSERT_NE(window, nullptr);
   for (int width : kStripWidths) {
     SCOPED_TRACE(width);
@@ -84,9 +72,7 @@ TEST_F(PlayStripTest, ColumnsPastTheFrameAreBlack) {
     GetClientRect(window, &client);
     SetWindowPos(window, nullptr, 0, 0, width + (outer.right - outer.left) - client.right,
                  400 + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
-    const DWORD start = GetTickCount();
-    while (GetClientRect(window, &client) && client.right != width && GetTickCount() - start < 5000)
-      PumpMessagesFor(20);
+    WaitUntil([&] { return GetClientRect(window, &client) && client.right == width; });
     ASSERT_EQ(client.right, width);
     SpoilWithGrey(window);
     ScreenCapture capture;
@@ -121,14 +107,14 @@ class PreviewEdgeTest : public WindowThreadTest {
   void SetUp() override {
     host_ = MakeHost(203, 150);
     ASSERT_NE(host_, nullptr);
+    // In front and active before the preview starts: the preview closes when its activation
+    // changes.
     ASSERT_TRUE(BringToFront(host_));
-    PumpMessagesFor(100);
-    StartMainWindowWithHost(Preview, host_);
-    const DWORD start = GetTickCount();
-    while ((child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) == nullptr &&
-           GetTickCount() - start < 10000)
-      PumpMessagesFor(20);
-    ASSERT_NE(child_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
+    StartMainWindowWithHost(StartMode::Preview, host_);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
+        10000));
   }
   void TearDown() override {
     if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);
@@ -147,7 +133,7 @@ TEST_F(PreviewEdgeTest, HostsLastColumnIsBlack) {
 }
 
 TEST_F(PreviewEdgeTest, RepaintWithoutFramesIsBlack) {
-  ASSERT_TRUE(PauseBetweenFrames());
+  ASSERT_TRUE(EndAnimation());
   SpoilWithGrey(child_);
   RedrawWindow(child_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   ScreenCapture capture;
@@ -160,9 +146,9 @@ class SaverEdgeTest : public WindowThreadTest {};
 // With no frame drawn, as when the frame blocks cannot be had, the saver is a black screen.
 TEST_F(SaverEdgeTest, RepaintWithoutFramesIsBlack) {
   SetCursorPos(600, 600);
-  HWND window = StartMainWindow(Saver);
+  HWND window = StartMainWindow(StartMode::Saver);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(PauseBetweenFrames());
+  ASSERT_TRUE(EndAnimation());
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   ScreenCapture capture;
   EXPECT_TRUE(WaitForCoveredArea(window, 0, &capture))

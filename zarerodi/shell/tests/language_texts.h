@@ -1,6 +1,5 @@
 // The texts the screen saver shows in each language, as the tests expect them.
-#ifndef ZARERODI_SHELL_TESTS_LANGUAGE_TEXTS_H
-#define ZARERODI_SHELL_TESTS_LANGUAGE_TEXTS_H
+#pragma once
 
 #include <cstdint>
 
@@ -41,5 +40,3 @@ constexpr char kQuestionTextSpanish[] =
     "Esto es un men\xFA de opciones: \xBFQu\xE9 desea hacer?\n\nHaga clic en \"SI\" Para abrir la "
     "ventana de configuraci\xF3n.\n\nHaga clic en \"NO\" para abrir la ventana l\xFA" "dica.\n\n"
     "haciendo clic en \"CANCELAR\" se abrir\xE1 el protector de pantalla.";
-
-#endif

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "language_texts.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/language_texts.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, StartQuestionBoxTest, testing::ValuesIn(kQue
 class PlayAboutBox : public WindowThreadTest {};
 
 TEST_F(PlayAboutBox, RightClickShowsInformation) {
-  HWND window = StartMainWindow(Play);
+  HWND window = StartMainWindow(StartMode::Play);
   ASSERT_NE(window, nullptr);
   PostMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
   MessageBoxSeen box{};

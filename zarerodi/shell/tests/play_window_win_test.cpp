@@ -1,27 +1,56 @@
 // The playing window running in the test process: menu marks, keys, commands, clicks, title.
+#include <windows.h>
+#include <windowsx.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
+constexpr UINT kResetId = 1000, kAirId = 1200;
+
+// A life unit no test outlasts (twenty of them still fit a shell's life): a shell launched
+// with it is not relaunched elsewhere while a test looks at it.
+constexpr int32_t kLongLife = 100000000;
+
+// The pointer moves the window thread takes from its queue, with the keys held at each.
+struct SeenMoves {
+  std::atomic<int> count{0};
+  std::atomic<LPARAM> point{0};
+  std::atomic<WPARAM> keys{0};
+};
+SeenMoves seenMoves;
+
+LRESULT CALLBACK WatchMoves(int code, WPARAM removal, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_MOUSEMOVE) {
+    seenMoves.point = message->lParam;
+    seenMoves.keys = message->wParam;
+    ++seenMoves.count;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
 class PlayWindow : public WindowThreadTest {
  protected:
   void SetUp() override {
-    window_ = StartMainWindow(Play);
+    window_ = StartMainWindow(StartMode::Play);
     ASSERT_NE(window_, nullptr);
     menu_ = GetMenu(window_);
     ASSERT_NE(menu_, nullptr);
-    PumpMessagesFor(300);
+    ASSERT_TRUE(WaitUntil([] { return zarerodisState.frameCount.load() != 0; }))
+        << "no frame shown";
   }
   bool Marked(UINT id) { return (GetMenuState(menu_, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
   void Command(UINT id) { SendMessageA(window_, WM_COMMAND, id, 0); }
@@ -30,8 +59,48 @@ class PlayWindow : public WindowThreadTest {
     ClientToScreen(window_, &p);
     return p;
   }
+  // Moves the real pointer to the client point and waits until the system has it there.
+  bool PointAt(int x, int y) {
+    const POINT p = ScreenPoint(x, y);
+    SetCursorPos(p.x, p.y);
+    return WaitUntil([&] {
+      POINT at;
+      return GetCursorPos(&at) && at.x == p.x && at.y == p.y;
+    });
+  }
+  struct HandledMove {
+    bool handled;
+    POINT point;  // client coordinates
+    WPARAM keys;
+  };
+  // Moves the pointer to the client point and waits until the window has handled a move after
+  // it. Wine may hand that move an older point: the X server's report of an earlier warp that
+  // came in late.
+  HandledMove MoveThroughWindow(int x, int y) {
+    if (watch_ == nullptr)
+      watch_ = SetWindowsHookExA(WH_GETMESSAGE, WatchMoves, nullptr, WindowThreadId());
+    const int before = seenMoves.count;
+    if (watch_ == nullptr || !PointAt(x, y) || !WaitUntil([&] { return seenMoves.count > before; }))
+      return {false, {0, 0}, 0};
+    SendMessageA(window_, WM_NULL, 0, 0);  // answered once the move's handling has returned
+    const LPARAM point = seenMoves.point;
+    return {true, {GET_X_LPARAM(point), GET_Y_LPARAM(point)}, seenMoves.keys};
+  }
+  void TearDown() override {
+    if (watch_ != nullptr) UnhookWindowsHookEx(watch_);
+    WindowThreadTest::TearDown();
+  }
+  // Relaunches every shell with a life no test outlasts: from then on only the test's own
+  // actions launch shells or move the light. The reset stops the animation anywhere, maybe in
+  // a relaunch that then goes on; the second reset finds none under way.
+  void HoldRelaunches() {
+    zarerodisState.maxLife.store(kLongLife, kRelaxed);
+    Command(kResetId);
+    Command(kResetId);
+  }
   HWND window_ = nullptr;
   HMENU menu_ = nullptr;
+  HHOOK watch_ = nullptr;
 };
 
 TEST_F(PlayWindow, InitialMarksMatchEngine) {
@@ -65,12 +134,14 @@ TEST_P(PlayKeyTest, KeyTogglesSwitchAndMark) {
   const KeyCase& c = GetParam();
   ASSERT_TRUE(BringToFront(window_));
   PressKey(c.key);
-  PumpMessagesFor(300);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (zarerodisState.*c.field).load(kRelaxed) == 0 && !Marked(c.menuId); }));
   EXPECT_EQ((zarerodisState.*c.field).load(kRelaxed), 0);
   EXPECT_FALSE(Marked(c.menuId));
   EXPECT_TRUE(IsWindow(window_));  // ENTER is not taken as the dialog's OK
   PressKey(c.key);
-  PumpMessagesFor(300);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (zarerodisState.*c.field).load(kRelaxed) == 1 && Marked(c.menuId); }));
   EXPECT_EQ((zarerodisState.*c.field).load(kRelaxed), 1);
   EXPECT_TRUE(Marked(c.menuId));
 }
@@ -134,18 +205,23 @@ TEST_P(PlayResizeTest, FrameFollowsClientAndIgnoresMinimize) {
   const int frameY = (window.bottom - window.top) - client.bottom;
   SetWindowPos(window_, nullptr, 0, 0, c.clientWidth + frameX, c.clientHeight + frameY,
                SWP_NOMOVE | SWP_NOZORDER);
-  PumpMessagesFor(100);
-  GetClientRect(window_, &client);
+  EXPECT_TRUE(WaitUntil([&] {
+    GetClientRect(window_, &client);
+    return client.right == c.clientWidth && client.bottom == c.clientHeight &&
+           zarerodisState.frameWidth.load(kRelaxed) == c.frameWidth;
+  }));
   ASSERT_EQ(client.right, c.clientWidth);
   ASSERT_EQ(client.bottom, c.clientHeight);
   EXPECT_EQ(zarerodisState.frameWidth.load(kRelaxed), c.frameWidth);
   EXPECT_EQ(zarerodisState.frameHeight.load(kRelaxed), c.clientHeight);
   ShowWindow(window_, SW_MINIMIZE);
-  PumpMessagesFor(200);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; }));
+  // The minimised size has reached the window procedure once it answers a later message.
+  SendMessageA(window_, WM_NULL, 0, 0);
   EXPECT_EQ(zarerodisState.frameWidth.load(kRelaxed), c.frameWidth);
   EXPECT_EQ(zarerodisState.frameHeight.load(kRelaxed), c.clientHeight);
   ShowWindow(window_, SW_RESTORE);
-  PumpMessagesFor(100);
+  EXPECT_TRUE(WaitUntil([&] { return IsIconic(window_) == FALSE; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayResizeTest, testing::ValuesIn(kResizeCases),
@@ -165,51 +241,67 @@ TEST_F(PlayWindow, DelayedAndViolentExclusive) {
   EXPECT_EQ(zarerodisState.maxLife.load(kRelaxed), 500);
 }
 
+// Where a shell's sparks set out, and how many steps ago, read from their straight flight (air
+// off): a spark is at start + steps * speed, so position against speed is a line through the
+// start. Both axes give the same steps. Read with the animation paused.
+struct Flight {
+  double x, y;
+  double stepsX, stepsY;
+};
+
+Flight StraightFlight(int32_t index) {
+  const Spark* sparks = ShellSparks(ShellAt(index));
+  const int32_t count = zarerodisState.sparksAllocated;
+  double meanX = 0, meanY = 0, meanVx = 0, meanVy = 0;
+  for (int32_t s = 0; s < count; ++s) {
+    meanX += sparks[s].x;
+    meanY += sparks[s].y;
+    meanVx += sparks[s].vx;
+    meanVy += sparks[s].vy;
+  }
+  meanX /= count;
+  meanY /= count;
+  meanVx /= count;
+  meanVy /= count;
+  double vxVx = 0, vxX = 0, vyVy = 0, vyY = 0;
+  for (int32_t s = 0; s < count; ++s) {
+    vxVx += (sparks[s].vx - meanVx) * (sparks[s].vx - meanVx);
+    vxX += (sparks[s].vx - meanVx) * (sparks[s].x - meanX);
+    vyVy += (sparks[s].vy - meanVy) * (sparks[s].vy - meanVy);
+    vyY += (sparks[s].vy - meanVy) * (sparks[s].y - meanY);
+  }
+  const double stepsX = vxX / vxVx;
+  const double stepsY = vyY / vyVy;
+  return {meanX - stepsX * meanVx, meanY - stepsY * meanVy, stepsX, stepsY};
+}
+
 TEST_F(PlayWindow, ResetBurstsEveryShellOnMiddleRow) {
-  PumpMessagesFor(500);
-  Command(1000);
+  // Straight flight, and no shell relaunched on its own: what the sparks went through since the
+  // reset can be traced back to where it launched them.
+  Command(kAirId);
+  ASSERT_EQ(zarerodisState.airOn.load(kRelaxed), 0);
+  ASSERT_NO_FATAL_FAILURE(HoldRelaunches());
+  Command(kResetId);
   AnimationPause pause;
   const int32_t width = zarerodisState.frameWidth.load(kRelaxed);
   const int32_t height = zarerodisState.frameHeight.load(kRelaxed);
   const int32_t shells = zarerodisState.shellsAllocated;
   ASSERT_EQ(shells, 5);
-  // Each shell burst at column (width / 4) * (shells - 1 - i) of the middle row; its sparks
-  // have flown a few steps at most since then.
+  // Each shell burst at column (width / 4) * (shells - 1 - i) of the middle row, all at once:
+  // a step of the animation stopped by the reset may have moved some sparks once more.
+  const double firstSteps = StraightFlight(0).stepsX;
   for (int32_t i = 0; i < shells; ++i) {
-    const Shell* shell = ShellAt(i);
-    const Spark* sparks = ShellSparks(shell);
-    double sumX = 0, sumY = 0;
-    const int32_t count = zarerodisState.sparksAllocated;
-    for (int32_t s = 0; s < count; ++s) {
-      sumX += sparks[s].x;
-      sumY += sparks[s].y;
-    }
-    EXPECT_NEAR(sumX / count, (width >> 2) * (shells - 1 - i), 40) << "shell " << i;
-    EXPECT_NEAR(sumY / count, height >> 1, 40) << "shell " << i;
-    EXPECT_GE(shell->life, 500 - 200);  // relaunched, not an old shell near its end
+    const Flight flight = StraightFlight(i);
+    EXPECT_NEAR(flight.x, (width >> 2) * (shells - 1 - i), 0.5) << "shell " << i;
+    EXPECT_NEAR(flight.y, height >> 1, 0.5) << "shell " << i;
+    EXPECT_NEAR(flight.stepsX, flight.stepsY, 0.5) << "shell " << i;
+    EXPECT_NEAR(flight.stepsX, firstSteps, 1.5) << "shell " << i;
+    // Relaunched by the reset with a whole life, not an old shell near its end.
+    EXPECT_GE(ShellAt(i)->life + std::lround(flight.stepsX) + 1, kLongLife) << "shell " << i;
   }
-}
-
-// Mean spark position of a shell, with the animation thread held still.
-POINT ShellCentre(int32_t index) {
-  AnimationPause pause;
-  const Spark* sparks = ShellSparks(ShellAt(index));
-  const int32_t count = zarerodisState.sparksAllocated;
-  double sumX = 0, sumY = 0;
-  for (int32_t s = 0; s < count; ++s) {
-    sumX += sparks[s].x;
-    sumY += sparks[s].y;
-  }
-  return {static_cast<LONG>(std::lround(sumX / count)), static_cast<LONG>(std::lround(sumY / count))};
-}
-
-bool WaitForClicksTaken(DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (zarerodisState.clicks.taken.load() != zarerodisState.clicks.written.load()) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    PumpMessagesFor(5);
-  }
-  return true;
+  // The light ends on the last shell's point.
+  EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), 0);
+  EXPECT_EQ(zarerodisState.lightY.load(kRelaxed), height >> 1);
 }
 
 struct ClickCase {
@@ -222,62 +314,74 @@ struct ClickCase {
 constexpr ClickCase kClicks[] = {{300, 200, 4}, {700, 120, 3}, {150, 400, 2}};
 
 TEST_F(PlayWindow, ClicksBurstUnderPointer) {
+  // In straight flight every spark stays on its line from the burst; the long life keeps the
+  // clicked shell from being relaunched elsewhere before the look.
+  Command(kAirId);
+  ASSERT_EQ(zarerodisState.airOn.load(kRelaxed), 0);
+  zarerodisState.maxLife.store(kLongLife, kRelaxed);
   ASSERT_TRUE(BringToFront(window_));
+  PendingClicks& clicks = zarerodisState.clicks;
   for (const ClickCase& click : kClicks) {
+    const uint32_t before = clicks.written.load();
+    ASSERT_TRUE(PointAt(click.x, click.y));
     const POINT p = ScreenPoint(click.x, click.y);
-    SetCursorPos(p.x, p.y);
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    PumpMessagesFor(100);
-    ASSERT_TRUE(WaitForClicksTaken(3000));
+    ClickAt(p.x, p.y);
+    ASSERT_TRUE(WaitUntil([&] {
+      return clicks.written.load() == before + 1 && clicks.taken.load() == before + 1;
+    })) << "the click was not handed on and taken";
+    // The point the window handed on, still in its slot.
+    const uint32_t slot = before % kPendingClickSlots;
+    EXPECT_EQ(clicks.x[slot].load(), click.x + kHiddenColumns);
+    EXPECT_EQ(clicks.y[slot].load(), click.y);
+    // The shell is launched in the step that took the click; that frame's end has it whole.
+    ASSERT_TRUE(WaitForFrameEnd());
+    AnimationPause pause;
     EXPECT_EQ(zarerodisState.clickShell.load(kRelaxed), click.shell);
-    const POINT centre = ShellCentre(click.shell);
-    EXPECT_NEAR(centre.x, click.x + kHiddenColumns, 25) << click.x;
-    EXPECT_NEAR(centre.y, click.y, 25) << click.y;
+    const Flight flight = StraightFlight(click.shell);
+    EXPECT_NEAR(flight.x, click.x + kHiddenColumns, 0.5) << click.x;
+    EXPECT_NEAR(flight.y, click.y, 0.5) << click.y;
+    EXPECT_NEAR(flight.stepsX, flight.stepsY, 0.5);
   }
 }
 
 TEST_F(PlayWindow, CtrlMoveSetsLightUnderPointer) {
+  ASSERT_NO_FATAL_FAILURE(HoldRelaunches());
   ASSERT_TRUE(BringToFront(window_));
-  const BYTE ctrl = static_cast<BYTE>(MapVirtualKeyA(VK_CONTROL, 0));
-  keybd_event(VK_CONTROL, ctrl, 0, 0);
-  PumpMessagesFor(100);
-  // A random relaunch may move the light between the move and the look: a few tries.
-  bool underPointer = false;
-  for (int attempt = 0; attempt < 3 && !underPointer; ++attempt) {
-    const int x = 420 + attempt * 30;
-    const POINT p = ScreenPoint(x, 260);
-    SetCursorPos(p.x, p.y);
-    PumpMessagesFor(30);
-    AnimationPause pause;
-    underPointer = zarerodisState.lightX.load(kRelaxed) == x + kHiddenColumns &&
-                   zarerodisState.lightY.load(kRelaxed) == 260;
+  for (int x : {420, 450, 480}) {
+    // Wine takes the modifier keys back from the X server, which never saw this Ctrl, when the
+    // pointer crosses a window edge or the focus moves, and may hand a move an older point: a
+    // move that came without Ctrl or elsewhere is made again.
+    HandledMove move{};
+    int column = x;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      column = x + attempt;
+      KeyDown(VK_CONTROL);
+      move = MoveThroughWindow(column, 260);
+      ASSERT_TRUE(move.handled) << "the window got no move to " << column;
+      if (move.keys == MK_CONTROL && move.point.x == column && move.point.y == 260) break;
+    }
+    ASSERT_EQ(move.keys, static_cast<WPARAM>(MK_CONTROL));
+    ASSERT_EQ(move.point.x, column);
+    EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), column + kHiddenColumns);
+    EXPECT_EQ(zarerodisState.lightY.load(kRelaxed), 260);
   }
-  keybd_event(VK_CONTROL, ctrl, KEYEVENTF_KEYUP, 0);
-  PumpMessagesFor(100);
-  EXPECT_TRUE(underPointer);
+  KeyUp(VK_CONTROL);
 }
 
 TEST_F(PlayWindow, PlainMoveLeavesLight) {
-  {
-    AnimationPause pause;
-    zarerodisState.lightX.store(-5000, kRelaxed);  // where no launch ever puts it
-  }
+  ASSERT_NO_FATAL_FAILURE(HoldRelaunches());
+  zarerodisState.lightX.store(-5000, kRelaxed);  // where no launch ever puts it
   ASSERT_TRUE(BringToFront(window_));
   for (int x = 300; x < 400; x += 20) {
-    const POINT p = ScreenPoint(x, 200);
-    SetCursorPos(p.x, p.y);
-    PumpMessagesFor(20);
-    AnimationPause pause;
-    const int32_t lightX = zarerodisState.lightX.load(kRelaxed);
-    EXPECT_NE(lightX, x + kHiddenColumns);
+    const HandledMove move = MoveThroughWindow(x, 200);
+    ASSERT_TRUE(move.handled) << "the window got no move to " << x;
+    ASSERT_EQ(move.keys, 0u) << x;
+    EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), -5000) << "after a move to " << move.point.x;
   }
 }
 
 TEST_F(PlayWindow, FrameRateTitleWithinTwoSeconds) {
-  const DWORD start = GetTickCount();
-  while (WindowText(window_).rfind("fps = ", 0) != 0 && GetTickCount() - start < 2000)
-    PumpMessagesFor(20);
+  WaitUntil([&] { return WindowText(window_).rfind("fps = ", 0) == 0; }, 2000);
   const std::string title = WindowText(window_);
   EXPECT_EQ(title.rfind("fps = ", 0), 0u) << title;
   EXPECT_NE(title.find("   [Murdaso Launcher]"), std::string::npos) << title;
@@ -293,11 +397,17 @@ TEST_F(PlayWindow, ExitCommandStopsAnimationFirst) {
 }
 
 TEST_F(PlayWindow, ScreenshotShowsFireworksAndSmoke) {
-  PumpMessagesFor(3000);
+  // Random launches may all fall out of view, and a light fades in a second or two; a reset
+  // bursts every shell across the middle, under a fresh light.
+  Command(kResetId);
   ScreenCapture capture;
-  ASSERT_TRUE(CaptureClientArea(window_, &capture));
   int lit = 0;
-  for (uint32_t pixel : capture.pixels) lit += pixel != 0;
+  WaitUntil([&] {
+    lit = 0;
+    if (!CaptureClientArea(window_, &capture)) return false;
+    for (uint32_t pixel : capture.pixels) lit += pixel != 0;
+    return lit > capture.width * capture.height / 200;
+  }, 10000);
   EXPECT_GT(lit, capture.width * capture.height / 200);
   EXPECT_TRUE(SaveScreenshot("zarerodi_play_window"));
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 
@@ -91,11 +91,8 @@ TEST(PreviewHost, TenDigitsWithLeadingZerosAccepted) {
   RunningProcess saver{};
   ASSERT_TRUE(StartSaver(" /p " + Digits(NumberOf(host), 10), &saver));
   HWND child = nullptr;
-  const DWORD start = GetTickCount();
-  while ((child = FindWindowExA(host, nullptr, nullptr, nullptr)) == nullptr &&
-         GetTickCount() - start < 10000)
-    PumpMessagesFor(20);
-  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (child = FindWindowExA(host, nullptr, nullptr, nullptr)) != nullptr; }, 10000));
   DWORD processId = 0;
   GetWindowThreadProcessId(child, &processId);
   EXPECT_EQ(processId, saver.processId);

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 
 namespace {
 
@@ -39,16 +39,15 @@ class PreviewWindow : public WindowThreadTest {
   void SetUp() override {
     host_ = MakeHost(200, 150);
     ASSERT_NE(host_, nullptr);
-    // In front before the preview starts: the preview closes when its activation changes.
+    // In front and active before the preview starts: the preview closes when its activation
+    // changes.
     ASSERT_TRUE(BringToFront(host_));
-    PumpMessagesFor(200);
+    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
     hostWindow = host_;
-    StartMainWindowWithHost(Preview, host_);
-    const DWORD start = GetTickCount();
-    while ((child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) == nullptr &&
-           GetTickCount() - start < 10000)
-      PumpMessagesFor(20);
-    ASSERT_NE(child_, nullptr);
+    StartMainWindowWithHost(StartMode::Preview, host_);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
+        10000));
   }
   void TearDown() override {
     if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);
@@ -67,19 +66,14 @@ int CountWhite(const ScreenCapture& capture) {
 
 TEST_F(PreviewWindow, AnimatesInsideHost) {
   // The host's white background gets covered, and the picture keeps moving.
-  bool covered = false, moving = false;
-  ScreenCapture previous;
-  ASSERT_TRUE(CaptureClientArea(host_, &previous));
-  for (int look = 0; look < 10 && !(covered && moving); ++look) {
-    PumpMessagesFor(500);
-    ScreenCapture current;
-    ASSERT_TRUE(CaptureClientArea(host_, &current));
-    covered = CountWhite(current) < 200 * 150 / 100;
-    moving = CountChanged(previous, current) > 50;
-    previous = current;
-  }
-  EXPECT_TRUE(covered);
-  EXPECT_TRUE(moving);
+  ScreenCapture covered;
+  EXPECT_TRUE(WaitUntil([&] {
+    return CaptureClientArea(host_, &covered) && CountWhite(covered) < 200 * 150 / 100;
+  }, 10000)) << CountWhite(covered) << " white pixels";
+  ScreenCapture later;
+  EXPECT_TRUE(WaitUntil([&] {
+    return CaptureClientArea(host_, &later) && CountChanged(covered, later) > 50;
+  }, 10000)) << "the picture stands still";
   EXPECT_TRUE(SaveScreenshot("zarerodi_preview_in_host"));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
-#include "saver_settings.h"
+#include "zarerodi/shell/core/saver_settings.h"
 
 namespace {
 
@@ -51,9 +51,11 @@ void PlacePointer(int x, int y) {
                               nullptr, nullptr, nullptr, nullptr);
   BringToFront(window);
   SetCursorPos(x, y);
-  PumpMessagesFor(100);
+  WaitUntil([&] {
+    POINT at;
+    return GetCursorPos(&at) && at.x == x && at.y == y;
+  });
   DestroyWindow(window);
-  PumpMessagesFor(50);
 }
 
 bool BoxHasIcon(HWND box) {
@@ -82,13 +84,12 @@ long EndOfProcess(RunningProcess& running, DWORD timeoutMs) {
 }
 
 bool WaitForProcessBox(const RunningProcess& running, DWORD timeoutMs, MessageBoxSeen* seen) {
-  HWND box = FindProcessWindow(running.processId, "#32770", nullptr, timeoutMs);
-  const DWORD start = GetTickCount();
-  while (box != nullptr && GetDlgItem(box, 0xFFFF) == nullptr && GetTickCount() - start < timeoutMs) {
-    PumpMessagesFor(20);
-    box = FindProcessWindow(running.processId, "#32770", nullptr, 0);
-  }
-  if (box == nullptr || GetDlgItem(box, 0xFFFF) == nullptr) return false;
+  HWND box = nullptr;
+  if (!WaitUntil([&] {
+        box = FindProcessWindow(running.processId, "#32770", nullptr, 0);
+        return box != nullptr && GetDlgItem(box, 0xFFFF) != nullptr;
+      }, timeoutMs))
+    return false;
   return WaitForMessageBox(GetWindow(box, GW_OWNER), 1000, seen) && seen->window == box;
 }
 

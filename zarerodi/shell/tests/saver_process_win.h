@@ -1,6 +1,5 @@
 // Starting the real zarerodi.scr from a test and finding what it shows.
-#ifndef ZARERODI_SHELL_TESTS_SAVER_PROCESS_WIN_H
-#define ZARERODI_SHELL_TESTS_SAVER_PROCESS_WIN_H
+#pragma once
 
 #include <windows.h>
 
@@ -33,5 +32,3 @@ bool ReadSettingValue(const char* name, DWORD* value);
 void WriteSettingValue(const char* name, DWORD type, const void* data, DWORD size);
 // True when the key holds no values at all.
 bool SettingsKeyIsEmpty();
-
-#endif

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "main_window_win.h"
-#include "power_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/power_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ class SaverWindow : public WindowThreadTest {
     powerApi = kFakePowerApi;
     SetCursorPos(600, 600);
     saverWindow = nullptr;
-    window_ = StartMainWindow(Saver);
+    window_ = StartMainWindow(StartMode::Saver);
     ASSERT_NE(window_, nullptr);
     saverWindow = window_;
     hook_ = SetWindowsHookExA(WH_GETMESSAGE, CountTimerMessages, nullptr, WindowThreadId());
@@ -94,17 +94,18 @@ class SaverWindow : public WindowThreadTest {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
     powerApi = kSystemPowerApi;
   }
-  // Posts timer messages until the saver has taken `total` of them.
-  void TimerMessagesUpTo(int total) {
+  // Posts timer messages until the saver has taken `total` of them and handled the last.
+  bool TimerMessagesUpTo(int total) {
     const int toPost = total - timerMessages.load();
     for (int i = 0; i < toPost; ++i) PostMessageA(window_, WM_TIMER, kSleepTimerId, 0);
-    const DWORD start = GetTickCount();
-    while (timerMessages.load() < total && GetTickCount() - start < 10000) PumpMessagesFor(5);
+    if (!WaitUntil([&] { return timerMessages.load() >= total; }, 10000)) return false;
+    // The hook counts a message as it is taken; a later one is answered once it is handled.
+    SendMessageA(window_, WM_NULL, 0, 0);
+    return true;
   }
   bool FramesAdvance() {
     const uint32_t before = zarerodisState.frameCount.load();
-    PumpMessagesFor(400);
-    return zarerodisState.frameCount.load() != before;
+    return WaitUntil([&] { return zarerodisState.frameCount.load() != before; });
   }
   HWND window_ = nullptr;
   HHOOK hook_ = nullptr;
@@ -112,7 +113,6 @@ class SaverWindow : public WindowThreadTest {
 
 TEST_F(SaverWindow, AnimationThreadEndedBeforeWindowReturns) {
   StartSaver(FakePower{});
-  PumpMessagesFor(500);
   EXPECT_TRUE(FramesAdvance());
   PostMessageA(window_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(WaitForWindowThread(10000));
@@ -124,6 +124,7 @@ TEST_F(SaverWindow, SystemCommandsToSaveOrCloseIgnored) {
   StartSaver(FakePower{});
   SendMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
   SendMessageA(window_, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+  // Nothing may end the saver: a while with no end is all there is to see.
   PumpMessagesFor(300);
   EXPECT_TRUE(WindowThreadRunning());
   EXPECT_TRUE(IsWindow(window_));
@@ -153,13 +154,15 @@ class CountdownTest : public SaverWindow, public testing::WithParamInterface<Cou
 TEST_P(CountdownTest, RequestsSleepOnceAtTheRightTick) {
   const CountdownCase& c = GetParam();
   StartSaver(c.power);
-  PumpMessagesFor(2300);
   if (c.armed) {
+    EXPECT_TRUE(WaitUntil([] { return timerMessages.load() >= 2; }, 10000));
     EXPECT_GE(timerMessages.load(), 2);
   } else {
+    // No timer may tick: two ticks' time without one.
+    PumpMessagesFor(2300);
     EXPECT_EQ(timerMessages.load(), 0);
   }
-  TimerMessagesUpTo(700);
+  ASSERT_TRUE(TimerMessagesUpTo(700));
   EXPECT_EQ(suspendCalls.load(), c.requestTick == 0 ? 0 : 1);
   EXPECT_EQ(timerMessagesAtSuspend.load(), c.requestTick);
   EXPECT_TRUE(WindowThreadRunning());
@@ -174,12 +177,15 @@ constexpr FakePower kTwoSeconds = {1, 0, 0, 1, 2, 2, 1, TRUE, TRUE};
 
 TEST_F(SaverWindow, GrantedSleepPausesAnimationAndStopsTimer) {
   StartSaver(kTwoSeconds);
-  TimerMessagesUpTo(1);
+  ASSERT_TRUE(TimerMessagesUpTo(1));
   ASSERT_EQ(suspendCalls.load(), 1);
-  PumpMessagesFor(200);
-  EXPECT_FALSE(FramesAdvance());
+  ASSERT_EQ(pauseRequested.load(), 1);
+  // The animation stops between two frames: the frame under way may still end, no other. Nor
+  // may the timer tick again: two ticks' time with neither.
+  const uint32_t frames = zarerodisState.frameCount.load();
   const int ticks = timerMessages.load();
   PumpMessagesFor(2200);
+  EXPECT_LE(zarerodisState.frameCount.load() - frames, 1u);
   EXPECT_EQ(timerMessages.load(), ticks);  // the timer is gone
   // The wake-up notice ends the saver, and the paused thread still gets to end.
   PostMessageA(window_, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
@@ -191,10 +197,10 @@ TEST_F(SaverWindow, FailedSleepNotRetried) {
   FakePower power = kTwoSeconds;
   power.suspendResult = FALSE;
   StartSaver(power);
-  TimerMessagesUpTo(1);
+  ASSERT_TRUE(TimerMessagesUpTo(1));
   ASSERT_EQ(suspendCalls.load(), 1);
   EXPECT_TRUE(FramesAdvance());
-  TimerMessagesUpTo(50);
+  ASSERT_TRUE(TimerMessagesUpTo(50));
   EXPECT_EQ(suspendCalls.load(), 1);
   PostMessageA(window_, WM_POWERBROADCAST, PBT_APMQUERYSUSPENDFAILED, 0);
   EXPECT_TRUE(WaitForWindowThread(10000));
@@ -203,6 +209,7 @@ TEST_F(SaverWindow, FailedSleepNotRetried) {
 TEST_F(SaverWindow, SuspendQueryGranted) {
   StartSaver(FakePower{});
   EXPECT_EQ(SendMessageA(window_, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
+  // The query must not end the saver: a while with no end is all there is to see.
   PumpMessagesFor(300);
   EXPECT_TRUE(WindowThreadRunning());
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 
@@ -126,11 +126,11 @@ class SaverRun : public testing::Test {
     window_ = WaitForSaverWindow(saver_, nullptr, 10000);
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(BringToFront(window_));
-    PumpMessagesFor(500);
   }
   void TearDown() override {
     if (saver_.process != nullptr) EndOfProcess(saver_, 100);
   }
+  // For what must not end the saver: a while with no end is all there is to see.
   bool StillRunning(DWORD milliseconds) {
     PumpMessagesFor(milliseconds);
     return WaitForSingleObject(saver_.process, 0) == WAIT_TIMEOUT;
@@ -142,6 +142,8 @@ class SaverRun : public testing::Test {
 TEST_F(SaverRun, HidesPointer) {
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
+  EXPECT_TRUE(
+      WaitUntil([&] { return GetCursorInfo(&cursor) && (cursor.flags & CURSOR_SHOWING) == 0; }));
   ASSERT_TRUE(GetCursorInfo(&cursor));
   EXPECT_EQ(cursor.flags & CURSOR_SHOWING, 0u);
 }
@@ -229,14 +231,13 @@ HWND MakeHostWindow(const char* title, int clientWidth, int clientHeight) {
 
 // The preview once it has become a visible child of the host.
 HWND WaitForChild(HWND host, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    HWND child = FindWindowExA(host, nullptr, nullptr, nullptr);
-    if (child != nullptr && IsWindowVisible(child) && (GetWindowLongA(child, GWL_STYLE) & WS_CHILD))
-      return child;
-    if (GetTickCount() - start >= timeoutMs) return nullptr;
-    PumpMessagesFor(20);
-  }
+  HWND child = nullptr;
+  const bool shown = WaitUntil([&] {
+    child = FindWindowExA(host, nullptr, nullptr, nullptr);
+    return child != nullptr && IsWindowVisible(child) &&
+           (GetWindowLongA(child, GWL_STYLE) & WS_CHILD) != 0;
+  }, timeoutMs);
+  return shown ? child : nullptr;
 }
 
 class PreviewTest : public testing::Test {
@@ -244,7 +245,9 @@ class PreviewTest : public testing::Test {
   void SetUp() override {
     host_ = MakeHostWindow("preview host", 240, 180);
     ASSERT_NE(host_, nullptr);
-    PumpMessagesFor(200);
+    // In front and active before the preview starts: the preview closes when activation moves.
+    ASSERT_TRUE(BringToFront(host_));
+    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
     ASSERT_TRUE(StartSaver(" /p " + std::to_string(reinterpret_cast<UINT_PTR>(host_)), &saver_));
     child_ = WaitForChild(host_, 10000);
     ASSERT_NE(child_, nullptr);
@@ -272,6 +275,7 @@ TEST_F(PreviewTest, ChildCoversHostClientArea) {
   EXPECT_EQ(rect.bottom, 182);
   // Wine does not put a child's drawing on the screen when the child belongs to another
   // process than its parent; the frames inside a host are checked with both in one process.
+  // Here the preview must only keep running: a while with no end is all there is to see.
   PumpMessagesFor(500);
   EXPECT_TRUE(IsWindow(child_));
   PostMessageA(child_, WM_CLOSE, 0, 0);
@@ -279,6 +283,7 @@ TEST_F(PreviewTest, ChildCoversHostClientArea) {
 }
 
 TEST_F(PreviewTest, EndsWhenHostCloses) {
+  // The preview runs a while before its host goes, as when the display settings close.
   PumpMessagesFor(500);
   DestroyWindow(host_);
   EXPECT_EQ(EndOfProcess(saver_, 10000), 0);

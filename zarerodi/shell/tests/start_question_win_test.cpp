@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "language_texts.h"
-#include "saver_process_win.h"
+#include "zarerodi/shell/tests/language_texts.h"
+#include "zarerodi/shell/tests/saver_process_win.h"
 
 namespace {
 

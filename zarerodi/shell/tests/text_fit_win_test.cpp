@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "about_box_win.h"
+#include "zarerodi/shell/about_box_win.h"
 #include "common/testing/text_fit_win.h"
 #include "common/testing/wine_testing_win.h"
-#include "start_state_win.h"
-#include "window_fixture_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
 

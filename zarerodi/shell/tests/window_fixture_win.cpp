@@ -1,10 +1,16 @@
-#include "window_fixture_win.h"
+#include "zarerodi/shell/tests/window_fixture_win.h"
+
+#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <vector>
 
 #include "common/testing/wine_testing_win.h"
-#include "config_dialog_win.h"
-#include "main_window_win.h"
-#include "start_state_win.h"
-#include "animation_thread_win.h"
+#include "zarerodi/shell/config_dialog_win.h"
+#include "zarerodi/shell/main_window_win.h"
+#include "zarerodi/shell/start_state_win.h"
+#include "zarerodi/shell/animation_thread_win.h"
+#include "zarerodi/shell/fps_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
 namespace {
@@ -37,6 +43,46 @@ BOOL CALLBACK FindThreadWindow(HWND window, LPARAM lParam) {
   return FALSE;
 }
 
+// The threads of this process that run FpsThread, found by their start address: the window
+// closes its handle at once.
+std::vector<HANDLE> OpenFrameRateThreads() {
+  std::vector<HANDLE> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != GetCurrentProcessId()) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION | SYNCHRONIZE, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    void* start = nullptr;
+    if (NtQueryInformationThread(thread, ThreadQuerySetWin32StartAddress, &start, sizeof start,
+                                 nullptr) == 0 &&
+        start == reinterpret_cast<void*>(FpsThread)) {
+      found.push_back(thread);
+    } else {
+      CloseHandle(thread);
+    }
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// Waits until no frame-rate thread runs any more; false after the timeout.
+bool WaitForFrameRateThreads(DWORD timeoutMs) {
+  std::vector<HANDLE> threads = OpenFrameRateThreads();
+  const bool ended = WaitUntil(
+      [&] {
+        for (HANDLE thread : threads) {
+          if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) return false;
+        }
+        return true;
+      },
+      timeoutMs);
+  for (HANDLE thread : threads) CloseHandle(thread);
+  return ended;
+}
+
 }  // namespace
 
 HWND WindowThreadTest::StartThread(LPTHREAD_START_ROUTINE routine, const char*) {
@@ -67,12 +113,12 @@ void WindowThreadTest::StartMainWindowWithHost(StartMode mode, HWND host) {
 
 HWND WindowThreadTest::StartMainWindow(StartMode mode) {
   startMode = mode;
-  hostWindow = mode == Saver ? GetDesktopWindow() : nullptr;
+  hostWindow = mode == StartMode::Saver ? GetDesktopWindow() : nullptr;
   return StartThread(MainWindowThread, nullptr);
 }
 
 HWND WindowThreadTest::StartConfigDialog(bool spanish) {
-  startMode = Configure;
+  startMode = StartMode::Configure;
   hostWindow = nullptr;
   configSpanish = spanish;
   spanishUi = spanish ? 1 : 0;
@@ -100,9 +146,11 @@ void WindowThreadTest::TearDown() {
     }
     CloseHandle(thread_);
     thread_ = nullptr;
-    // The frame-rate thread is not waited for by the window; let it see the stop before the
-    // next test's window starts counting frames.
-    if (startMode == Play) Sleep(1100);
+    // The window does not wait for its frame-rate thread, which sees the stop within a second;
+    // the next test's window must not start while it still titles windows and takes counts.
+    if (startMode == StartMode::Play) {
+      EXPECT_TRUE(WaitForFrameRateThreads(5000)) << "the frame-rate thread runs on";
+    }
   }
   // The saver lowers the whole process; later tests run at normal speed.
   SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
@@ -118,3 +166,18 @@ AnimationPause::AnimationPause() {
 }
 
 AnimationPause::~AnimationPause() { ResumeThread(animationThread); }
+
+bool WaitForFrameEnd(DWORD timeoutMs) {
+  // Marks the frame count with more frames than any test counts; the next frame adds one to
+  // the mark. The frame-rate thread takes the count once a second: a 0 is a mark taken away.
+  constexpr uint32_t kMark = 0x40000000;
+  auto& frames = zarerodisState.frameCount;
+  frames.store(kMark, std::memory_order_relaxed);
+  return WaitUntil(
+      [&] {
+        const uint32_t seen = frames.load(std::memory_order_relaxed);
+        if (seen == 0) frames.store(kMark, std::memory_order_relaxed);
+        return seen != 0 && seen != kMark;
+      },
+      timeoutMs);
+}

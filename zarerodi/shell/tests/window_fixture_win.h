@@ -1,13 +1,12 @@
 // Runs the program's own windows on a second thread of the test process, so a test can look
 // at the engine state and the window side while the real window runs.
-#ifndef ZARERODI_SHELL_TESTS_WINDOW_FIXTURE_WIN_H
-#define ZARERODI_SHELL_TESTS_WINDOW_FIXTURE_WIN_H
+#pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "command_line.h"
+#include "zarerodi/shell/core/command_line.h"
 
 class WindowThreadTest : public testing::Test {
  protected:
@@ -29,11 +28,15 @@ class WindowThreadTest : public testing::Test {
   DWORD threadId_ = 0;
 };
 
-// Blocks the animation thread for the length of a scope, so a test can read whole shells.
+// Blocks the animation thread for the length of a scope, so a test can read whole shells. The
+// thread may stand anywhere, even holding a lock the window side needs: read memory only, and
+// handle no messages, in the scope.
 class AnimationPause {
  public:
   AnimationPause();
   ~AnimationPause();
 };
 
-#endif
+// Waits until the running animation thread has ended the frame it is in: whatever it did before
+// the call is then complete. False after the timeout.
+bool WaitForFrameEnd(DWORD timeoutMs = 5000);

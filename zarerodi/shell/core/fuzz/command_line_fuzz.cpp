@@ -1,5 +1,5 @@
 // Feeds arbitrary command lines to the argument reader and checks what it promises.
-#include "command_line.h"
+#include "zarerodi/shell/core/command_line.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (buffer[i] == '"') abort();
     }
     const ArgumentResult r = ClassifyArgument(result, buffer);
-    if (r == ArgMissing && length != 0) abort();
+    if (r == ArgumentResult::ArgMissing && length != 0) abort();
     ChooseStartOption(r, buffer);
     ParseDecimal(buffer);
   }

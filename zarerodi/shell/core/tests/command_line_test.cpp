@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "zarerodi/shell/core/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +112,11 @@ struct ClassifyCase {
 };
 
 constexpr ClassifyCase kClassifyCases[] = {
-    {"Present", "x.scr /s", ArgPresent},
-    {"Missing", "x.scr", ArgMissing},
-    {"EmptyQuotes", "x.scr \"\"", ArgMissing},
-    {"OnlySeparators", "x.scr , \t", ArgMissing},
-    {"Unterminated", "x.scr \"/s", ArgMalformed},
+    {"Present", "x.scr /s", ArgumentResult::ArgPresent},
+    {"Missing", "x.scr", ArgumentResult::ArgMissing},
+    {"EmptyQuotes", "x.scr \"\"", ArgumentResult::ArgMissing},
+    {"OnlySeparators", "x.scr , \t", ArgumentResult::ArgMissing},
+    {"Unterminated", "x.scr \"/s", ArgumentResult::ArgMalformed},
 };
 
 class ClassifyArgumentTest : public testing::TestWithParam<ClassifyCase> {};

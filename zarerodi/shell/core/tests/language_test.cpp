@@ -1,4 +1,4 @@
-#include "language.h"
+#include "zarerodi/shell/core/language.h"
 
 #include <gtest/gtest.h>
 

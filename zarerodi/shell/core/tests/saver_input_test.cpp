@@ -1,4 +1,4 @@
-#include "saver_input.h"
+#include "zarerodi/shell/core/saver_input.h"
 
 #include <gtest/gtest.h>
 

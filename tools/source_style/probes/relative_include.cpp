@@ -1,0 +1,2 @@
+// A source that names its header from its own folder.
+#include "guarded_header.h"
