@@ -203,7 +203,8 @@ bool TakeLongRecord(BlockCutter& cutter) {
   block.output.size = 0;
   block.rowFailed = false;
   if (!cutter.record.blank) {
-    block.rowFailed = !WriteBatchRow(cutter.record, cutter.pipeline.format, cutter.row, block.output);
+    block.rowFailed =
+        !WriteBatchRow(cutter.record, cutter.pipeline.format, cutter.row, block.output);
   }
   ++cutter.row;
   HandOn(cutter);

@@ -142,18 +142,19 @@ char* OutputRoom(OutputBytes& output, size_t count) {
 
 void WriteBatchHeader(const CsvRecord& header, char delimiter, OutputBytes& output) {
   size_t size = 0;
-  for (size_t i = 0; i < header.fieldCount; ++i) size += CsvFieldSize(header.fields[i], delimiter) + 1;
-  constexpr std::string_view kAdded[] = {"rfc", "curp", "error"};
+  for (size_t i = 0; i < header.fieldCount; ++i) {
+    size += CsvFieldSize(header.fields[i], delimiter) + 1;
+  }
   char* out = OutputRoom(output, size + 16);
   for (size_t i = 0; i < header.fieldCount; ++i) {
     out = WriteCsvField(out, header.fields[i], delimiter);
     *out++ = delimiter;
   }
-  out = WriteText(out, kAdded[0]);
+  out = WriteText(out, "rfc");
   *out++ = delimiter;
-  out = WriteText(out, kAdded[1]);
+  out = WriteText(out, "curp");
   *out++ = delimiter;
-  out = WriteText(out, kAdded[2]);
+  out = WriteText(out, "error");
   // Rows end in CRLF as RFC 4180 writes them.
   out = WriteText(out, "\r\n");
   Advance(output, out);

@@ -109,9 +109,9 @@ bool ConvertLatinUtf8(std::string_view text, char* out, size_t& written) {
     // C2 A0 to C3 BF are U+00A0 to U+00FF, the same bytes in Windows-1252.
     if (end - in < 2) return false;
     const unsigned char next = static_cast<unsigned char>(in[1]);
-    if (!(lead == 0xC3 && (next & 0xC0) == 0x80) && !(lead == 0xC2 && next >= 0xA0 && next <= 0xBF)) {
-      return false;
-    }
+    const bool latin = (lead == 0xC3 && (next & 0xC0) == 0x80) ||
+                       (lead == 0xC2 && next >= 0xA0 && next <= 0xBF);
+    if (!latin) return false;
     *to++ = static_cast<char>((lead & 0x1Fu) << 6 | (next & 0x3Fu));
     in += 2;
   }

@@ -68,7 +68,8 @@ bool ReadState(std::string_view text, char* field, std::vector<FieldProblem>& pr
   if (text.size() == 2) {
     const int first = AsciiUpper(text[0]) - 'A';
     const int second = AsciiUpper(text[1]) - 'A';
-    if (first >= 0 && first < 26 && second >= 0 && second < 26 && kStateCodes.known[first][second]) {
+    if (first >= 0 && first < 26 && second >= 0 && second < 26 &&
+        kStateCodes.known[first][second]) {
       SetCode(field, text);
       return true;
     }
