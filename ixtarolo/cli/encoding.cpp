@@ -92,22 +92,23 @@ bool ConvertLatinUtf8(std::string_view text, char* out, size_t& written) {
   char* to = out;
   while (in < end) {
     if (end - in >= 8) {
+      // The ASCII bytes before the first other one go out in one store; out has room for
+      // the whole word, as it has for all of text.
       const uint64_t word = LoadWord(in);
-      if ((word & kHighBits) == 0 && ZeroBytes(word) == 0) {
-        std::memcpy(to, &word, 8);
-        in += 8;
-        to += 8;
-        continue;
-      }
-    }
-    const unsigned char lead = static_cast<unsigned char>(*in);
-    if (lead - 1u < 0x7Fu) {
-      *to++ = static_cast<char>(lead);
-      ++in;
+      if (ZeroBytes(word) != 0) return false;
+      std::memcpy(to, &word, 8);
+      const uint64_t others = word & kHighBits;
+      const size_t ascii = others == 0 ? 8 : LowestByte(others);
+      in += ascii;
+      to += ascii;
+      if (ascii == 8) continue;
+    } else if (static_cast<unsigned char>(*in) - 1u < 0x7Fu) {
+      *to++ = *in++;
       continue;
     }
     // C2 A0 to C3 BF are U+00A0 to U+00FF, the same bytes in Windows-1252.
-    if (end - in < 2) return false;
+    const unsigned char lead = static_cast<unsigned char>(in[0]);
+    if (lead == 0 || end - in < 2) return false;
     const unsigned char next = static_cast<unsigned char>(in[1]);
     const bool latin = (lead == 0xC3 && (next & 0xC0) == 0x80) ||
                        (lead == 0xC2 && next >= 0xA0 && next <= 0xBF);
