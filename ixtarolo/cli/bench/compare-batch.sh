@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rows a second of ixtarolo-cli batch, an older build beside this one in the same run, on a
 # file of realistic names (make-people.py): one thread and all processors, to /dev/null and
-# through a pipe to cat; then this build at 1, 4 and 16 million rows, to show the cost is
+# through a pipe to cat (beside the pipe alone with the same bytes); then this build at 1, 4 and 16 million rows, to show the cost is
 # linear in rows. Medians of several hyperfine runs.
 #   ixtarolo/cli/bench/compare-batch.sh OLD_BIN_DIR NEW_BIN_DIR      (needs hyperfine; ~5 min)
 set -euo pipefail
@@ -43,6 +43,10 @@ for sink in "> /dev/null" "| cat > /dev/null"; do
   row "new, --jobs 1, $sink" 4000000 "bash -c '$new batch --jobs 1 $work/4M.csv $sink'"
   row "new, --jobs $cores, $sink" 4000000 "bash -c '$new batch --jobs $cores $work/4M.csv $sink'"
 done
+# What the pipe alone carries: the same output bytes from a file through cat.
+"$new" batch "$work/4M.csv" > "$work/4M.out"
+row "the output alone, cat FILE | cat > /dev/null" 4000000 "bash -c 'cat $work/4M.out | cat > /dev/null'"
+rm "$work/4M.out"
 echo
 echo "| this build, to /dev/null | rows | median time | rows/s | times 80 k/s |"
 echo "|---|---|---|---|---|"
