@@ -1,7 +1,7 @@
 #pragma once
 
 // The batch command: CSV rows in, the same rows with rfc, curp and error columns out,
-// one row at a time in input order.
+// in input order, one row at a time or in blocks of rows on several threads.
 #include <cstdio>
 
 #include "ixtarolo/cli/csv.h"
@@ -13,6 +13,7 @@ struct BatchOptions {
   char delimiter = '\0';                // ',', ';' or tab; '\0' to take the header's
   const char* inputName = "the input";  // for messages: a file's name, or standard input
   ProgressMeter* progress = nullptr;    // counts the rows when there is one
+  int jobs = 1;  // threads that compute rows; 1 computes them on the calling thread
 };
 
 // Returns kExitSuccess; kExitRowsFailed when a row (or the header) had a problem or the input

@@ -1,6 +1,7 @@
 #include "ixtarolo/cli/cli.h"
 
 #include <cstring>
+#include <thread>
 
 #include "ixtarolo/cli/batch.h"
 #include "ixtarolo/cli/exit_codes.h"
@@ -31,7 +32,7 @@ constexpr char kHelp[] =
     "      letters of an RFC may be A-Z, the enye or &, as offices issue them, and its check\n"
     "      character is worked with the published values (& 24, blank or hyphen 37, enye 38).\n"
     "  ixtarolo-cli batch [FILE|-] [--encoding utf-8|cp1252] [--delimiter ,|;|tab]\n"
-    "                     [--progress|--no-progress]\n"
+    "                     [--progress|--no-progress] [--jobs N]\n"
     "      reads CSV (RFC 4180) with a header row naming the columns\n"
     "      kind,paternal,maternal,given,company,date,sex,state (any order, any case; other\n"
     "      columns are kept). kind is person or company; a person needs given, date, sex and a\n"
@@ -46,6 +47,9 @@ constexpr char kHelp[] =
     "      so (a longer header is refused). When standard error is a terminal and the output\n"
     "      is not, the rows done, the rows a second and, for a file, the share read are shown\n"
     "      on one line there; --progress shows them anywhere, --no-progress never.\n"
+    "      --jobs N computes the rows on N threads (1 to 256; by default one per processor),\n"
+    "      in blocks of rows written strictly in input order, with the same output as\n"
+    "      --jobs 1, which computes them one by one on a single thread.\n"
     "\n"
     "Values: dates are YYYY-MM-DD on the Windows calendar (years 1601 to 30827, the day must\n"
     "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
@@ -138,6 +142,8 @@ int RunValidate(const CliOptions& options, std::FILE* out) {
   return status;
 }
 
+constexpr size_t kBatchReadBytes = 1 << 20;
+
 struct BatchStreams {
   std::FILE* in;
   std::FILE* out;
@@ -176,8 +182,15 @@ int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, st
       (options.progress == ProgressMode::Terminal && IsTerminal(err) && !IsTerminal(out));
   ProgressMeter meter = MakeProgressMeter(err, InputSize(file));
   BatchStreams streams{file, out, showProgress ? &meter : nullptr};
-  CsvInput input = MakeCsvInput(ReadBatchInput, &streams);
-  const BatchOptions batch{options.delimiter, name.c_str(), streams.progress};
+  // Reads ask for more than a pipe holds, so that a read that fills the buffer means more
+  // input is already waiting, and one that does not means the input has stalled.
+  CsvInput input = MakeCsvInput(ReadBatchInput, &streams, kBatchReadBytes);
+  const unsigned processors = std::thread::hardware_concurrency();
+  const int jobs = options.jobs > 0 ? options.jobs
+                                    : static_cast<int>(processors == 0 ? 1
+                                                       : processors > kMaxJobs ? kMaxJobs
+                                                                               : processors);
+  const BatchOptions batch{options.delimiter, name.c_str(), streams.progress, jobs};
   const int status = RunBatch(input, options.encoding, out, err, batch);
   if (file != in) std::fclose(file);
   return status;

@@ -1,11 +1,13 @@
 #include "ixtarolo/cli/csv.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "ixtarolo/cli/byte_words.h"
 
 namespace {
 
-constexpr size_t kBufferSize = 1 << 16;
 constexpr int kEnd = -1;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -35,23 +37,90 @@ int Next(CsvInput& input) {
   return c;
 }
 
-// Reads until at least wanted bytes are unread in the buffer (no more than it holds), or
-// the input ends; the unread bytes are moved to its start first.
-void ReadAhead(CsvInput& input, size_t wanted) {
+// Moves the unread bytes to the start of the buffer.
+void Compact(CsvInput& input) {
   std::memmove(input.buffer.data(), input.buffer.data() + input.position,
                input.filled - input.position);
   input.filled -= input.position;
   input.position = 0;
+}
+
+// One read into the room after the buffered bytes (there is some).
+void ReadOnce(CsvInput& input) {
+  const ReadResult result = input.read(input.context, input.buffer.data() + input.filled,
+                                       input.buffer.size() - input.filled);
+  if (result.error != 0 || result.count == 0) {
+    EndInput(input, result);
+  } else {
+    input.filled += result.count;
+  }
+}
+
+// Reads until at least wanted bytes are unread in the buffer (no more than it holds), or
+// the input ends; the unread bytes are moved to its start first.
+void ReadAhead(CsvInput& input, size_t wanted) {
+  Compact(input);
   wanted = std::min(wanted, input.buffer.size());
-  while (input.filled < wanted && !input.ended) {
-    const ReadResult result = input.read(input.context, input.buffer.data() + input.filled,
-                                         input.buffer.size() - input.filled);
-    if (result.error != 0 || result.count == 0) {
-      EndInput(input, result);
-    } else {
-      input.filled += result.count;
+  while (input.filled < wanted && !input.ended) ReadOnce(input);
+}
+
+// Takes a record without any quote in one piece, as most are: its fields are views of the
+// buffer. False, with nothing consumed, for any other record, which is then read byte by
+// byte. Reads only while the buffer holds no whole line, as the byte reader would.
+bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
+  const char* newline;
+  for (;;) {
+    newline = static_cast<const char*>(std::memchr(input.buffer.data() + input.position, '\n',
+                                                   input.filled - input.position));
+    if (newline != nullptr) break;
+    if (input.ended || (input.position == 0 && input.filled == input.buffer.size())) {
+      return false;
+    }
+    Compact(input);
+    ReadOnce(input);
+  }
+  const char* start = input.buffer.data() + input.position;
+  size_t length = static_cast<size_t>(newline - start);
+  // A plain line this short passes no byte bound; only the count of fields is left to check.
+  if (length > kMaxCsvFieldBytes) return false;
+  const size_t lineEnd = length + 1;
+  if (length > 0 && start[length - 1] == '\r') --length;
+  const size_t most = std::min(length, kMaxCsvFields) + 1;
+  if (record.fields.size() < most) record.fields.resize(most);
+  std::string_view* fields = record.fields.data();
+  const char delimiter = input.delimiter;
+  const char* fieldStart = start;
+  size_t count = 0;
+  const auto endField = [&](size_t at) {
+    fields[count++] = std::string_view(fieldStart, static_cast<size_t>(start + at - fieldStart));
+    fieldStart = start + at + 1;
+  };
+  // Eight bytes at a time: field ends are too irregular for a branch on every byte.
+  const uint64_t delimiters = kEveryByte * static_cast<unsigned char>(delimiter);
+  uint64_t quotes = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const uint64_t word = LoadWord(start + i);
+    quotes |= ZeroBytes(word ^ (kEveryByte * '"'));
+    for (uint64_t ends = ZeroBytes(word ^ delimiters); ends != 0; ends &= ends - 1) {
+      if (count == kMaxCsvFields) return false;  // the byte reader flags the record
+      endField(i + LowestByte(ends));
     }
   }
+  for (; i < length; ++i) {
+    quotes |= start[i] == '"';
+    if (start[i] != delimiter) continue;
+    if (count == kMaxCsvFields) return false;
+    endField(i);
+  }
+  if (quotes != 0 || count == kMaxCsvFields) return false;
+  endField(length);
+  input.position += lineEnd;
+  record.fieldCount = count;
+  record.blank = length == 0;
+  record.plain = true;
+  record.plainLine = std::string_view(start, length);
+  return true;
 }
 
 // Collects a record's fields into its text, keeping none once it passes a bound.
@@ -123,12 +192,103 @@ void TakeRun(CsvInput& input, RecordBuilder& builder, Stops stops) {
 
 }  // namespace
 
-CsvInput MakeCsvInput(ReadFunction read, void* context) {
+CsvInput MakeCsvInput(ReadFunction read, void* context, size_t bufferSize) {
   CsvInput input;
   input.read = read;
   input.context = context;
-  input.buffer.resize(kBufferSize);
+  input.buffer.resize(bufferSize);
   return input;
+}
+
+size_t ReadMoreCsvInput(CsvInput& input) {
+  Compact(input);
+  const size_t before = input.filled;
+  ReadOnce(input);
+  return input.filled - before;
+}
+
+namespace {
+
+enum ScanState { kFieldStart, kUnquoted, kQuoted, kAfterQuote };
+
+// The reader's rules reduced to where a record ends: a quote opens a field only at its
+// start, a doubled quote stays inside it, and text after a closing quote is plain again.
+int ScanByte(int state, char c, char delimiter) {
+  switch (state) {
+    case kQuoted: return c == '"' ? kAfterQuote : kQuoted;
+    case kAfterQuote:
+      if (c == '"') return kQuoted;
+      break;
+    case kFieldStart:
+      if (c == '"') return kQuoted;
+      break;
+    default: break;
+  }
+  return c == delimiter ? kFieldStart : kUnquoted;
+}
+
+}  // namespace
+
+CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough) {
+  CsvScan scan{0, 0, 0};
+  size_t i = 0;
+  size_t quoteAt = 0;  // the next quote at or after i, or size; found again once passed
+  bool quoteKnown = false;
+  const uint64_t lineFeeds = kEveryByte * '\n';
+  while (i < size && (scan.records == 0 || scan.wholeEnd < enough)) {
+    if (scanner.state == kQuoted) {
+      // Quoted text runs to the next quote, line feeds and all.
+      const char* quote = static_cast<const char*>(std::memchr(bytes + i, '"', size - i));
+      i = quote != nullptr ? static_cast<size_t>(quote - bytes) + 1 : size;
+      if (quote != nullptr) scanner.state = kAfterQuote;
+      continue;
+    }
+    if (!quoteKnown || quoteAt < i) {
+      const char* quote = static_cast<const char*>(std::memchr(bytes + i, '"', size - i));
+      quoteAt = quote != nullptr ? static_cast<size_t>(quote - bytes) : size;
+      quoteKnown = true;
+    }
+    if (scanner.state == kAfterQuote || quoteAt == i) {
+      const char c = bytes[i++];
+      if (c == '\n') {
+        scanner.state = kFieldStart;
+        scan.wholeEnd = i;
+        ++scan.records;
+      } else {
+        scanner.state = ScanByte(scanner.state, c, scanner.delimiter);
+      }
+      continue;
+    }
+    // Outside quotes, up to the next quote, every line feed ends a record: those that end
+    // before `enough` are counted eight bytes at a time, the one that reaches it is found.
+    const size_t start = i;
+    const size_t counted = std::max(start, std::min(quoteAt, enough > 0 ? enough - 1 : 0));
+    for (; i + 8 <= counted; i += 8) {
+      const uint64_t ends = ZeroBytes(LoadWord(bytes + i) ^ lineFeeds);
+      if (ends == 0) continue;
+      scan.records += static_cast<long>(((ends >> 7) * kEveryByte) >> 56);
+      scan.wholeEnd = i + HighestByte(ends) + 1;
+    }
+    for (; i < counted; ++i) {
+      if (bytes[i] != '\n') continue;
+      ++scan.records;
+      scan.wholeEnd = i + 1;
+    }
+    if (i < quoteAt) {
+      const char* newline = static_cast<const char*>(std::memchr(bytes + i, '\n', quoteAt - i));
+      if (newline != nullptr) {
+        i = static_cast<size_t>(newline - bytes) + 1;
+        scan.wholeEnd = i;
+        ++scan.records;
+      } else {
+        i = quoteAt;
+      }
+    }
+    const char last = bytes[i - 1];
+    scanner.state = (last == '\n' || last == scanner.delimiter) ? kFieldStart : kUnquoted;
+  }
+  scan.scanned = i;
+  return scan;
 }
 
 bool SkipByteOrderMark(CsvInput& input) {
@@ -171,8 +331,11 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
   record.unterminated = false;
   record.blank = false;
   record.overLimit = CsvLimit::None;
+  record.plain = false;
+  record.plainLine = {};
   record.text.clear();
   record.ends.clear();
+  if (ReadPlainRecord(input, record)) return true;
   if (Peek(input) == kEnd) {
     return false;
   }
@@ -248,19 +411,32 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
   }
 }
 
-void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
+size_t CsvFieldSize(std::string_view field, char delimiter) {
   bool needsQuotes = false;
+  size_t quotes = 0;
   for (char c : field) {
-    needsQuotes = needsQuotes || c == delimiter || c == '"' || c == '\r' || c == '\n';
+    needsQuotes = needsQuotes || c == delimiter || c == '\r' || c == '\n';
+    quotes += c == '"';
   }
-  if (!needsQuotes) {
-    line += field;
-    return;
+  return needsQuotes || quotes > 0 ? field.size() + quotes + 2 : field.size();
+}
+
+char* WriteCsvField(char* out, std::string_view field, char delimiter) {
+  if (CsvFieldSize(field, delimiter) == field.size()) {
+    std::memcpy(out, field.data(), field.size());
+    return out + field.size();
   }
-  line += '"';
+  *out++ = '"';
   for (char c : field) {
-    if (c == '"') line += '"';
-    line += c;
+    if (c == '"') *out++ = '"';
+    *out++ = c;
   }
-  line += '"';
+  *out++ = '"';
+  return out;
+}
+
+void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
+  const size_t start = line.size();
+  line.resize(start + CsvFieldSize(field, delimiter));
+  WriteCsvField(&line[start], field, delimiter);
 }

@@ -36,15 +36,24 @@ struct CsvInput {
   int readError = 0;  // the error that ended the input early, or 0
 };
 
-CsvInput MakeCsvInput(ReadFunction read, void* context);
+// Bytes a read asks for by default; a record longer than the buffer is read all the same.
+constexpr size_t kCsvBufferSize = 1 << 16;
+
+CsvInput MakeCsvInput(ReadFunction read, void* context, size_t bufferSize = kCsvBufferSize);
 
 struct CsvRecord {
-  std::vector<std::string_view> fields;  // into text; the first fieldCount are this record's
+  // Into text, or into the input's buffer for a plain record; valid until the next read. The
+  // first fieldCount are this record's.
+  std::vector<std::string_view> fields;
   size_t fieldCount = 0;
   int strayQuoteField = -1;  // first field with a quote where none may stand, or -1
   bool unterminated = false;  // a quoted field still open at the end of the input
   bool blank = false;         // an empty line
   CsvLimit overLimit = CsvLimit::None;  // the first bound the record passed; then no fields
+  // A record without any quote, read in one piece: its bytes without the line end, which the
+  // fields are views of. Empty otherwise.
+  bool plain = false;
+  std::string_view plainLine;
   std::string text;  // the fields' bytes one after another, kept between records for reuse
   std::vector<size_t> ends;
 };
@@ -52,6 +61,28 @@ struct CsvRecord {
 // False at the end of the input (or when a read failed: see readError). Line ends are CRLF
 // or LF. A record read while a read failed is cut short: readError is set when it returns.
 bool ReadCsvRecord(CsvInput& input, CsvRecord& record);
+
+// For a reader that takes whole records out of the buffer itself: moves the unread bytes to
+// the start of the buffer and reads once after them, ending the input at its end or on a
+// failed read. Returns the count read; the buffer must have room.
+size_t ReadMoreCsvInput(CsvInput& input);
+
+// Finds where records end without taking their fields apart, so that the input can be cut
+// into blocks of whole records; the state carries a record over from one piece to the next.
+// A record ends at a line feed outside quotes, exactly where ReadCsvRecord ends it.
+struct CsvScanner {
+  char delimiter;
+  int state = 0;  // at the start of a field
+};
+
+struct CsvScan {
+  size_t scanned;   // bytes looked at
+  size_t wholeEnd;  // the end of the last record that ended in them (past its line feed), or 0
+  long records;     // records that ended in them
+};
+
+// Scans bytes until they end, or until a record ends at or past `enough` bytes.
+CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough);
 
 // Skips a UTF-8 byte-order mark at the start of the input; true when there was one.
 bool SkipByteOrderMark(CsvInput& input);
@@ -62,3 +93,8 @@ char DetectCsvDelimiter(CsvInput& input);
 
 // Appends a field, quoted when it holds the delimiter, a quote or a line break.
 void AppendCsvField(std::string& line, std::string_view field, char delimiter = ',');
+
+// The bytes AppendCsvField writes for the field, and the same written at out (which has room
+// for them); returns the end of what it wrote.
+size_t CsvFieldSize(std::string_view field, char delimiter);
+char* WriteCsvField(char* out, std::string_view field, char delimiter);

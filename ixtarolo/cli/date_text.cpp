@@ -16,8 +16,12 @@ bool ReadDigits(std::string_view text, int& value) {
 }  // namespace
 
 DateError ParseIsoDate(std::string_view text, Date& date) {
-  const size_t dash = text.find('-');
-  if (dash != 4 && dash != 5) {
+  // The year has four or five digits: the first dash stands at 4 or 5, and a dash before it
+  // would fail the digits below.
+  const size_t dash = text.size() > 4 && text[4] == '-'   ? 4
+                      : text.size() > 5 && text[5] == '-' ? 5
+                                                          : 0;
+  if (dash == 0) {
     return DateError::BadForm;
   }
   const std::string_view rest = text.substr(dash + 1);

@@ -1,5 +1,9 @@
 #include "ixtarolo/cli/encoding.h"
 
+#include <cstring>
+
+#include "ixtarolo/cli/byte_words.h"
+
 namespace {
 
 // Unicode of the bytes 0x80 to 0x9F; 0 where Windows-1252 leaves the byte undefined.
@@ -79,6 +83,43 @@ size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& code) {
   return length;
 }
 
+// Names are mostly ASCII and Latin-1 letters, which UTF-8 writes in one or two bytes: those
+// are converted here without counting characters. False at anything else (out then holds
+// nothing of use), which the full conversion then takes, with its position for a message.
+bool ConvertLatinUtf8(std::string_view text, char* out, size_t& written) {
+  const char* in = text.data();
+  const char* end = in + text.size();
+  char* to = out;
+  while (in < end) {
+    if (end - in >= 8) {
+      // The ASCII bytes before the first other one go out in one store; out has room for
+      // the whole word, as it has for all of text.
+      const uint64_t word = LoadWord(in);
+      if (ZeroBytes(word) != 0) return false;
+      std::memcpy(to, &word, 8);
+      const uint64_t others = word & kHighBits;
+      const size_t ascii = others == 0 ? 8 : LowestByte(others);
+      in += ascii;
+      to += ascii;
+      if (ascii == 8) continue;
+    } else if (static_cast<unsigned char>(*in) - 1u < 0x7Fu) {
+      *to++ = *in++;
+      continue;
+    }
+    // C2 A0 to C3 BF are U+00A0 to U+00FF, the same bytes in Windows-1252.
+    const unsigned char lead = static_cast<unsigned char>(in[0]);
+    if (lead == 0 || end - in < 2) return false;
+    const unsigned char next = static_cast<unsigned char>(in[1]);
+    const bool latin = (lead == 0xC3 && (next & 0xC0) == 0x80) ||
+                       (lead == 0xC2 && next >= 0xA0 && next <= 0xBF);
+    if (!latin) return false;
+    *to++ = static_cast<char>((lead & 0x1Fu) << 6 | (next & 0x3Fu));
+    in += 2;
+  }
+  written = static_cast<size_t>(to - out);
+  return true;
+}
+
 }  // namespace
 
 ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::string& out) {
@@ -92,6 +133,10 @@ ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, std::str
 
 ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* out,
                           size_t capacity, size_t& written) {
+  if (encoding == TextEncoding::Utf8 && text.size() <= capacity &&
+      ConvertLatinUtf8(text, out, written)) {
+    return {ConversionError::None, 0};
+  }
   written = 0;
   size_t position = 0;
   for (size_t i = 0; i < text.size();) {

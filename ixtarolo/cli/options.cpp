@@ -111,6 +111,18 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args, CliOptions& 
         }
         continue;
       }
+      if (name == "--jobs") {
+        int jobs = 0;
+        for (char c : value) {
+          jobs = (c >= '0' && c <= '9' && jobs <= kMaxJobs) ? jobs * 10 + (c - '0') : kMaxJobs + 1;
+        }
+        if (value.empty() || jobs < 1 || jobs > kMaxJobs) {
+          return Fail("--jobs is a number from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                      value + "\"");
+        }
+        options.jobs = jobs;
+        continue;
+      }
       if (name != "--encoding") {
         return Fail("unknown option " + name);
       }

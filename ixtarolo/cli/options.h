@@ -20,8 +20,12 @@ struct CliOptions {
   TextEncoding encoding = TextEncoding::Utf8;
   char delimiter = '\0';  // '\0': the header's
   ProgressMode progress = ProgressMode::Terminal;
+  int jobs = 0;  // batch: threads that compute rows; 0 for one per processor
   std::vector<std::string> keys;
 };
+
+// The most --jobs takes: far more threads than processors only cost memory.
+constexpr int kMaxJobs = 256;
 
 struct ParseResult {
   bool ok;

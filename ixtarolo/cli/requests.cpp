@@ -34,9 +34,10 @@ bool ReadDate(std::string_view text, Date& date, std::vector<FieldProblem>& prob
   return true;
 }
 
+// The code in capitals and its NUL, as the calculator's lists write them.
 void SetCode(char* field, std::string_view code) {
-  std::memset(field, 0, kFieldSize);
   for (size_t i = 0; i < code.size(); ++i) field[i] = AsciiUpper(code[i]);
+  field[code.size()] = '\0';
 }
 
 bool ReadSex(std::string_view text, char* field, std::vector<FieldProblem>& problems) {
@@ -50,10 +51,25 @@ bool ReadSex(std::string_view text, char* field, std::vector<FieldProblem>& prob
   return false;
 }
 
+// Which two capitals are a state code, from StateTable: a row is looked up, not searched for.
+struct StateCodeSet {
+  bool known[26][26];
+};
+
+constexpr StateCodeSet BuildStateCodeSet() {
+  StateCodeSet set{};
+  for (const StateRow& row : StateTable) set.known[row.code[0] - 'A'][row.code[1] - 'A'] = true;
+  return set;
+}
+
+constexpr StateCodeSet kStateCodes = BuildStateCodeSet();
+
 bool ReadState(std::string_view text, char* field, std::vector<FieldProblem>& problems) {
-  for (const StateRow& row : StateTable) {
-    if (text.size() == 2 && AsciiUpper(text[0]) == row.code[0] &&
-        AsciiUpper(text[1]) == row.code[1]) {
+  if (text.size() == 2) {
+    const int first = AsciiUpper(text[0]) - 'A';
+    const int second = AsciiUpper(text[1]) - 'A';
+    if (first >= 0 && first < 26 && second >= 0 && second < 26 &&
+        kStateCodes.known[first][second]) {
       SetCode(field, text);
       return true;
     }

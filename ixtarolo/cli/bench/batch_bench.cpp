@@ -62,13 +62,16 @@ ReadResult ReadMemory(void* context, char* buffer, size_t size) {
   return {n, 0};
 }
 
+// The argument is --jobs: 1 computes the rows on the benchmark's thread.
 void BM_BatchFile(benchmark::State& state) {
   const std::string& file = GeneratedFile();
   std::FILE* sink = std::fopen("/dev/null", "wb");
+  BatchOptions options;
+  options.jobs = static_cast<int>(state.range(0));
   for (auto _ : state) {
     Source source{&file, 0};
     CsvInput input = MakeCsvInput(ReadMemory, &source);
-    if (RunBatch(input, TextEncoding::Utf8, sink, sink) != kExitSuccess) {
+    if (RunBatch(input, TextEncoding::Utf8, sink, sink, options) != kExitSuccess) {
       state.SkipWithError("the generated file should have no bad rows");
       break;
     }
@@ -77,7 +80,8 @@ void BM_BatchFile(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
-BENCHMARK(BM_BatchFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchFile)->RangeMultiplier(2)->Range(1, 16)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Reading the same file as CSV, without keys or output.
 void BM_CsvReadOnly(benchmark::State& state) {

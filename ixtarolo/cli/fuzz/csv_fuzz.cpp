@@ -1,5 +1,6 @@
 // Arbitrary bytes as a batch file, in both encodings: the reader and the batch must neither
-// crash nor lose a field, and what they write must read back as the same rows.
+// crash nor lose a field, what they write must read back as the same rows, and rows in
+// blocks on several threads must come out as rows one by one.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,14 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  std::FILE* sink = std::tmpfile();
-  if (sink == nullptr) return 0;
+  // The batch on one thread and in blocks on three must write the same bytes.
   for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Cp1252}) {
-    Bytes batchSource{text, size, 0, chunk};
-    CsvInput batchInput = MakeCsvInput(ReadBytes, &batchSource);
-    const int status = RunBatch(batchInput, encoding, sink, sink);
-    if (status != kExitSuccess && status != kExitRowsFailed) std::abort();
+    std::string written[2];
+    int statuses[2];
+    for (int run = 0; run < 2; ++run) {
+      std::FILE* sink = std::tmpfile();
+      if (sink == nullptr) return 0;
+      Bytes batchSource{text, size, 0, chunk};
+      CsvInput batchInput = MakeCsvInput(ReadBytes, &batchSource);
+      BatchOptions options;
+      options.jobs = run == 0 ? 1 : 3;
+      statuses[run] = RunBatch(batchInput, encoding, sink, sink, options);
+      if (statuses[run] != kExitSuccess && statuses[run] != kExitRowsFailed) std::abort();
+      std::rewind(sink);
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, sink)) > 0) written[run].append(buffer, n);
+      std::fclose(sink);
+    }
+    if (statuses[0] != statuses[1] || written[0] != written[1]) std::abort();
   }
-  std::fclose(sink);
   return 0;
 }

@@ -72,7 +72,11 @@ std::string ReadLines(int fd, int count) {
   return text;
 }
 
-TEST(BatchStreamTest, RowAnsweredBeforeInputEnds) {
+// With one thread, and with blocks of rows on several: a block is handed on when the input
+// stalls, not when it is full.
+class BatchStreamTest : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(BatchStreamTest, RowAnsweredBeforeInputEnds) {
   const Pipe input = MakePipe();
   const Pipe output = MakePipe();
   ASSERT_GE(input.read, 0);
@@ -89,7 +93,7 @@ TEST(BatchStreamTest, RowAnsweredBeforeInputEnds) {
 
   int status = -1;
   std::thread batch([&] {
-    status = RunCli({"batch"}, in, out, stderr);
+    status = RunCli(GetParam(), in, out, stderr);
     std::fclose(out);
   });
 
@@ -130,5 +134,14 @@ TEST(BatchStreamTest, RowAnsweredBeforeInputEnds) {
   }
   EXPECT_EQ(status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchStreamTest,
+                         testing::Values(std::vector<std::string>{"batch"},
+                                         std::vector<std::string>{"batch", "--jobs", "1"},
+                                         std::vector<std::string>{"batch", "--jobs", "4"}),
+                         [](const auto& info) {
+                           return info.param.size() == 1 ? std::string("OnePerProcessor")
+                                                         : "Jobs" + info.param.back();
+                         });
 
 }  // namespace

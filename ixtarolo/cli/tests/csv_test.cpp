@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ixtarolo/engine/tests/test_text.h"
 
@@ -91,6 +93,43 @@ INSTANTIATE_TEST_SUITE_P(Files, CsvReadTest,
                            return CaseName(std::get<0>(info.param).name) + "_chunk" +
                                   std::to_string(std::get<1>(info.param));
                          });
+
+// The scanner that cuts blocks must end records where the reader does, whatever pieces the
+// bytes come in: each case is scanned in pieces of every size up to its own.
+class CsvScanTest : public testing::TestWithParam<Case> {};
+
+TEST_P(CsvScanTest, EndsRecordsWhereTheReaderDoes) {
+  const std::string_view bytes = GetParam().input;
+  Source source{bytes, 0, bytes.size() + 1};
+  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  CsvRecord record;
+  std::vector<size_t> readerEnds;
+  while (ReadCsvRecord(input, record)) {
+    if (input.position > 0 && bytes[input.position - 1] == '\n') {
+      readerEnds.push_back(input.position);
+    }
+  }
+  for (size_t piece = 1; piece <= bytes.size(); ++piece) {
+    CsvScanner scanner{','};
+    std::vector<size_t> scannedEnds;
+    for (size_t start = 0; start < bytes.size(); start += piece) {
+      const size_t size = std::min(piece, bytes.size() - start);
+      size_t offset = 0;
+      while (offset < size) {
+        // An `enough` of 0 stops after every record, to show each end on its own.
+        const CsvScan scan =
+            ScanCsvRecords(scanner, bytes.data() + start + offset, size - offset, 0);
+        if (scan.records > 0) scannedEnds.push_back(start + offset + scan.wholeEnd);
+        EXPECT_LE(scan.records, 1);
+        offset += scan.scanned;
+      }
+    }
+    EXPECT_EQ(scannedEnds, readerEnds) << "pieces of " << piece;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CsvScanTest, testing::ValuesIn(kCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
 
 TEST(CsvReadTest, FieldLongerThanBuffer) {
   const std::string field(200000, 'x');

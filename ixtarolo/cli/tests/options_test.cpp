@@ -55,6 +55,14 @@ const Case kCases[] = {
     {"BatchProgress", {"batch", "--progress", "people.csv"}, true, Command::Batch, ""},
     {"BatchProgressTakesNoValue", {"batch", "--progress=yes"}, false, Command::Batch,
      "unknown option --progress"},
+    {"BatchJobs", {"batch", "--jobs", "4"}, true, Command::Batch, ""},
+    {"BatchJobsZero", {"batch", "--jobs=0"}, false, Command::Batch,
+     "--jobs is a number from 1 to 256, not \"0\""},
+    {"BatchJobsPastTheMost", {"batch", "--jobs", "257"}, false, Command::Batch, "not \"257\""},
+    {"BatchJobsHuge", {"batch", "--jobs", "99999999999999999999"}, false, Command::Batch,
+     "--jobs is a number"},
+    {"BatchJobsNotANumber", {"batch", "--jobs", "4x"}, false, Command::Batch, "not \"4x\""},
+    {"BatchJobsEmpty", {"batch", "--jobs="}, false, Command::Batch, "not \"\""},
     {"ValidateKeys", {"validate", WorkedPersonNamed("PerezLopezJuan").rfc.data(), "X"}, true,
      Command::Validate, ""},
     {"ValidateNothing", {"validate"}, false, Command::Validate, "at least one key"},
@@ -95,6 +103,14 @@ TEST(ParseCliOptionsTest, ValuesLandInTheirFields) {
   EXPECT_EQ(options.sex, "h");
   EXPECT_EQ(options.state, "jc");
   EXPECT_FALSE(options.company);
+}
+
+TEST(ParseCliOptionsTest, JobsLandInTheirField) {
+  CliOptions options;
+  ASSERT_TRUE(ParseCliOptions({"batch", "--jobs", "256"}, options).ok);
+  EXPECT_EQ(options.jobs, 256);
+  ASSERT_TRUE(ParseCliOptions({"batch"}, options).ok);
+  EXPECT_EQ(options.jobs, 0);  // one per processor
 }
 
 TEST(ParseCliOptionsTest, BatchFileAndEncoding) {

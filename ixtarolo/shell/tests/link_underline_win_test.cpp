@@ -48,12 +48,15 @@ TEST_F(AboutLinkPixels, UnderlineErasedWhenThePointerLeaves) {
   RECT link;
   GetWindowRect(Link(), &link);
   const POINT centre{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
-  SetCursorPos(centre.x - 3, centre.y);
-  SetCursorPos(centre.x, centre.y);
   // The underline is a line across the text: a row or two change, not the letters.
   ScreenCapture hovered{};
   // A look may fall inside the repaint, with the text not yet drawn again: wait for the line.
+  // Wine may drop a warp's motion or hand it on late: the pointer keeps moving over the link
+  // by a pixel, as a hand would, until the link has seen it.
+  int nudge = 0;
   EXPECT_TRUE(WaitUntil([&] {
+    SetCursorPos(centre.x + nudge++ % 2, centre.y);
+    PumpMessagesFor(20);
     hovered = LinkPixels();
     const int rows = RowsThatDiffer(plain, hovered);
     return rows > 0 && rows <= 3;

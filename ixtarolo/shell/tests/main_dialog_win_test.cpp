@@ -1,5 +1,6 @@
 // The real main dialog under Wine: what Windows built from the template, the lists, the
 // keys, the field checks with their message boxes, and the keys written back.
+#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -174,26 +175,53 @@ constexpr MoveCase kMoveCases[] = {
     {"EnterOnCalcularMoves", 130, VK_RETURN, false, 131},
 };
 
+// The keys the dialog's thread takes from its queue, with Shift as that thread saw it.
+struct SeenKeys {
+  std::atomic<WPARAM> key{0};
+  std::atomic<int> count{0};
+  std::atomic<bool> shifted{false};
+};
+SeenKeys seenKeys;
+
+LRESULT CALLBACK WatchKeys(int code, WPARAM removal, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_KEYDOWN &&
+      message->wParam == seenKeys.key) {
+    seenKeys.shifted = GetKeyState(VK_SHIFT) < 0;
+    ++seenKeys.count;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
 class MainDialogMoves : public CalculatorFixture, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MainDialogMoves, FocusGoesTo) {
   const MoveCase& c = GetParam();
   CloseAboutBox();
   ASSERT_TRUE(BringToFront(main_));
+  seenKeys.key = c.key;
+  HHOOK watch = SetWindowsHookExA(WH_GETMESSAGE, WatchKeys, nullptr,
+                                  GetWindowThreadProcessId(main_, nullptr));
+  ASSERT_NE(watch, nullptr);
   // Shift is held as a user holds it, until the key has been handled. Wine takes Shift back
   // from the X server, which never saw it pressed, when a late report of the window's focus
-  // comes in: a key that then moved the focus elsewhere went without Shift and is pressed
-  // again. A dialog that moves wrongly does so every time.
+  // comes in: a key that the dialog's thread took without Shift is pressed again; one taken
+  // as pressed must move the focus right.
   bool arrived = false;
-  for (int attempt = 0; attempt < 4 && !arrived; ++attempt) {
+  bool asPressed = false;
+  for (int attempt = 0; attempt < 10 && !asPressed; ++attempt) {
     FocusOn(c.from);
+    const int before = seenKeys.count;
     if (c.shift) KeyDown(VK_SHIFT);
     PressKey(c.key);
-    WaitUntil([&] { return FocusedId() != c.from; }, 2000);
-    arrived = FocusedId() == c.to;
+    const bool came = WaitUntil([&] { return seenKeys.count > before; });
+    asPressed = came && seenKeys.shifted == c.shift;
+    arrived = asPressed && WaitUntil([&] { return FocusedId() == c.to; }, 2000);
     if (c.shift) KeyUp(VK_SHIFT);
-    if (!c.shift) break;
+    ASSERT_TRUE(came) << "the key never came";
   }
+  UnhookWindowsHookEx(watch);
+  ASSERT_TRUE(asPressed) << "Shift never reached the dialog with the key";
   EXPECT_TRUE(arrived) << "focus in " << FocusedId();
   // Neither key presses a button: no About box, no message box from "C&alcular". Nothing is to
   // come, so a while without one is all there is to see.

@@ -349,21 +349,19 @@ TEST_F(PlayWindow, CtrlMoveSetsLightUnderPointer) {
   ASSERT_TRUE(BringToFront(window_));
   for (int x : {420, 450, 480}) {
     // Wine takes the modifier keys back from the X server, which never saw this Ctrl, when the
-    // pointer crosses a window edge or the focus moves, and may hand a move an older point: a
-    // move that came without Ctrl or elsewhere is made again.
+    // pointer crosses a window edge or the focus moves: a move that came without Ctrl is made
+    // again. It may also hand a move an older point (the X server's late report of an earlier
+    // warp): the light goes where the move the window handled says the pointer is.
     HandledMove move{};
-    int column = x;
     for (int attempt = 0; attempt < 4; ++attempt) {
-      column = x + attempt;
       KeyDown(VK_CONTROL);
-      move = MoveThroughWindow(column, 260);
-      ASSERT_TRUE(move.handled) << "the window got no move to " << column;
-      if (move.keys == MK_CONTROL && move.point.x == column && move.point.y == 260) break;
+      move = MoveThroughWindow(x + attempt, 260);
+      ASSERT_TRUE(move.handled) << "the window got no move to " << x + attempt;
+      if (move.keys == MK_CONTROL) break;
     }
     ASSERT_EQ(move.keys, static_cast<WPARAM>(MK_CONTROL));
-    ASSERT_EQ(move.point.x, column);
-    EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), column + kHiddenColumns);
-    EXPECT_EQ(zarerodisState.lightY.load(kRelaxed), 260);
+    EXPECT_EQ(zarerodisState.lightX.load(kRelaxed), move.point.x + kHiddenColumns);
+    EXPECT_EQ(zarerodisState.lightY.load(kRelaxed), move.point.y);
   }
   KeyUp(VK_CONTROL);
 }
