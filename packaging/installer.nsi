@@ -415,7 +415,18 @@ Section "un.Uninstall"
   ${If} $AllUsers = 1
     Delete "$SYSDIR\${SAVER_FILE}"
   ${EndIf}
-  Delete "$INSTDIR\uninstall.exe"
+  ; The copy of the uninstaller that runs this was started by the one in $INSTDIR, which may
+  ; not have ended yet, and a running program cannot be deleted: try again for a while.
+  StrCpy $R1 0
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${Errors}
+      ${Break}
+    ${EndIf}
+    IntOp $R1 $R1 + 1
+    Sleep 100
+  ${LoopUntil} $R1 >= 50
   ; Only if empty: files the user put there stay.
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"

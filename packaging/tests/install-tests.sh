@@ -376,6 +376,19 @@ scenario_removes_settings_when_asked() {
   finish
 }
 
+# The uninstaller copy may begin to delete before the uninstaller that started it has let its
+# file go: the file held for two seconds is still removed, and the folder with it.
+scenario_uninstall_while_busy() {
+  local dir status
+  dir=$(user_dir)
+  run_setup /S
+  win "$probe" hold 2 "$dir\\uninstall.exe" "\"$dir\\uninstall.exe\" /S"; status=$?
+  expect_eq "exit code of the held uninstall" "$status" 0
+  win "$probe" gone 60 un.exe uninstall.exe || fail "the uninstaller did not end within 60 s"
+  expect_removed "$dir" "$(user_start_menu)" "$uninstall_key_cu"
+  finish
+}
+
 scenario_restores_previous_saver() {
   seed_other_saver
   run_setup /S /ACTIVATE

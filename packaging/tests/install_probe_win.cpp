@@ -7,6 +7,9 @@
 //       click:TEXT presses the button of that text once it is enabled, close closes the window.
 //   install-probe gone SECONDS IMAGE_NAME...
 //       waits until no process of these file names runs.
+//   install-probe hold SECONDS FILE COMMAND_LINE
+//       opens FILE sharing only reading, so that nobody can delete it, runs COMMAND_LINE, lets
+//       FILE go after SECONDS and returns the command's exit code once it has ended.
 //   install-probe version FILE
 //       prints the file's version data as NAME=VALUE lines: the fixed versions, the first
 //       translation and the strings of that translation's table.
@@ -240,6 +243,30 @@ int PrintVersionData(const wchar_t* file) {
   return 0;
 }
 
+// The uninstaller is started while something else still has its file open, as its own
+// first copy may when the copy it started begins to delete.
+int RunWhileHeld(const wchar_t* file, DWORD seconds, const wchar_t* commandLine) {
+  HANDLE held = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (held == INVALID_HANDLE_VALUE) return 2;
+  std::vector<wchar_t> line(commandLine, commandLine + std::wcslen(commandLine) + 1);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    CloseHandle(held);
+    return 2;
+  }
+  Sleep(seconds * 1000);
+  CloseHandle(held);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 }  // namespace
 
 int main() {
@@ -253,5 +280,6 @@ int main() {
     return WaitForWindow(args[3], seconds, args + 4, count - 4);
   }
   if (command == L"gone") return WaitUntilGone(args + 3, count - 3, seconds);
+  if (command == L"hold" && count == 5) return RunWhileHeld(args[3], seconds, args[4]);
   return 2;
 }
