@@ -2,17 +2,24 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
+#include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
+#include "zarerodi/engine/shared_steps.h"
 #include "zarerodi/engine/shell_physics.h"
 
 namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
+
+// A frame larger than this does not stay in the caches until the next frame reads it: its
+// smoke is streamed past them. Not in the far view, whose light reads the smoke at once.
+constexpr size_t kCachedFrameBytes = size_t{12} << 20;
 
 int32_t Clamp(uint32_t value, uint32_t low, uint32_t high) {
   return static_cast<int32_t>(value < low ? low : (value > high ? high : value));
@@ -132,9 +139,17 @@ bool RunFrame(const FrameHooks& hooks) {
   const int32_t shells = s.shellsAllocated;
   const int32_t sparks = s.sparksAllocated;
 
+  const int32_t threads = hooks.workers ? hooks.workers->threads : 1;
+  const int32_t bands = FrameBandCount(size.width, size.height, threads);
+  const bool shareSteps = StepsShared(bands, shells, sparks);
   const int32_t steps = s.stepsPerFrame.load(kRelaxed);
   for (int32_t step = 0; step < steps; ++step) {
     LaunchPendingClicks();
+    // The far view takes its colours from the first shell's sparks as they move: one thread.
+    if (shareSteps && s.farOn.load(kRelaxed) == 0) {
+      SharedStep(frame, bands, hooks.workers);
+      continue;
+    }
     for (int32_t i = 0; i < shells; ++i) {
       Shell* shell = ShellAt(i);
       DrawShell(shell, sparks, shells - i, frame);
@@ -146,12 +161,18 @@ bool RunFrame(const FrameHooks& hooks) {
 
   const size_t frameBytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(size.height);
   if (s.blurOn.load(kRelaxed) == 1) {
-    if (s.farOn.load(kRelaxed) == 1) SmokeFilter(size.width, size.height);
+    const bool far = s.farOn.load(kRelaxed) == 1;
     if (StopSeen()) return true;
-    AddLight(s.lightX.load(kRelaxed), s.lightY.load(kRelaxed), s.lightIntensity.load(kRelaxed),
-             s.drawBuffer, s.showBuffer, size.width, size.height, s.blocks.scratchBlock);
-    Show(hooks, s.showBuffer, size);
-    if (s.farOn.load(kRelaxed) == 0) SmokeFilter(size.width, size.height);
+    // Light and smoke in one sweep: the drawn block becomes the picture shown (drawn plus light,
+    // or in the far view smoke plus light) and the other one the smoke the next frame draws on.
+    const LightAndSmokeFrame finish{s.drawBuffer, s.showBuffer, size.width, size.height,
+                                    s.lightX.load(kRelaxed), s.lightY.load(kRelaxed),
+                                    s.lightIntensity.load(kRelaxed), s.smokeFade, far,
+                                    !far && frameBytes > kCachedFrameBytes};
+    LightAndSmokeInBands(finish, bands, hooks.workers,
+                         s.blocks.scratchBlock, BandScratchBytes(s.blocks.rowBytesCapacity));
+    Show(hooks, s.drawBuffer, size);
+    std::swap(s.drawBuffer, s.showBuffer);
   } else {
     if (StopSeen()) return true;
     Show(hooks, s.drawBuffer, size);

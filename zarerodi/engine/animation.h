@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "zarerodi/engine/frame_composition.h"
+#include "zarerodi/engine/frame_workers.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
 // What the window side shows: the frame from its column 0 (the blit starts at source
@@ -21,6 +22,8 @@ struct FrameHooks {
   void (*show)(const FrameView& frame, void* context);
   void (*pause)(void* context);  // Sleep(5) on Windows; may be null
   void* context;
+  // Threads that share frames larger than one 4K screen; null: every frame on this thread.
+  FrameWorkers* workers = nullptr;
 };
 
 // The configuration dialog's ranges; values stored by other means are brought into them.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "zarerodi/engine/frame_workers.h"
 #include "zarerodi/engine/pass_kernels.h"
 
 namespace {
@@ -33,6 +34,11 @@ uint8_t* Allocate(size_t bytes) {
 
 }  // namespace
 
+size_t BandScratchBytes(int32_t rowBytesCapacity) {
+  // Whole cache lines, so that no two bands write into one.
+  return (LightScratchBytes(rowBytesCapacity / 3 + 1) + 63) / 64 * 64;
+}
+
 bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   ZarerodisState& s = zarerodisState;
   FrameBlocks& old = s.blocks;
@@ -51,7 +57,7 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   const size_t blockBytes = margin * (static_cast<size_t>(grown.rowsCapacity) + 2);
   grown.drawBlock = Allocate(blockBytes);
   grown.showBlock = Allocate(blockBytes);
-  grown.scratchBlock = Allocate(LightScratchBytes(grown.rowBytesCapacity / 3 + 1));
+  grown.scratchBlock = Allocate(BandScratchBytes(grown.rowBytesCapacity) * kMaxFrameThreads);
   if (!grown.drawBlock || !grown.showBlock || !grown.scratchBlock) {
     Release(grown.drawBlock);
     Release(grown.showBlock);

@@ -41,7 +41,7 @@ void DrawShell(const Shell* shell, int32_t sparkCount, int32_t shellNumber,
                const FrameBuffer& frame) {
   // All sparks of a shell share one colour, so the order they are plotted in is free.
   ActiveKernels().plotSparks(ShellSparks(shell), sparkCount, ShellColor(shellNumber),
-                             zarerodisState.minVisibleSpeed, frame.bytes, frame.width, frame.height);
+                             zarerodisState.minVisibleSpeed, frame.bytes, frame.width, 0, frame.height);
 }
 
 void AddLight(int32_t x, int32_t y, int32_t intensity, const uint8_t* source, uint8_t* target,

@@ -5,26 +5,32 @@
 #include <cstdint>
 #include <cstring>
 
-// Room past the row for the last group of blocks a fast form writes at once.
+// Room before and past a light row for the vectors that straddle its ends.
 constexpr size_t kRowLightSlack = 64;
 
 // The squared column distance of every 2 x 2 block column, one level byte per block column,
-// then one row of light bytes.
+// then two rows of light bytes (for two block rows at once), each with slack on either side.
 struct LightScratch {
   uint32_t* columnDistances;  // blockColumns + 8 entries
   uint8_t* levels;            // blockColumns + 8 entries
-  uint8_t* rowLight;          // width * 3 + kRowLightSlack bytes
+  uint8_t* rowLight;          // width * 3 bytes
+  uint8_t* otherRowLight;     // width * 3 bytes
 };
 
 inline size_t LightColumnEntries(int32_t width) {
   return static_cast<size_t>((width + 1) / 2) + 8;
 }
 
+inline size_t LightRowStride(int32_t width) {
+  return (static_cast<size_t>(width) * 3 + 2 * kRowLightSlack + 63) / 64 * 64;
+}
+
 inline LightScratch CarveLightScratch(uint8_t* scratch, int32_t width) {
   LightScratch parts;
   parts.columnDistances = reinterpret_cast<uint32_t*>(scratch);
   parts.levels = scratch + LightColumnEntries(width) * sizeof(uint32_t);
-  parts.rowLight = parts.levels + LightColumnEntries(width);
+  parts.rowLight = parts.levels + LightColumnEntries(width) + kRowLightSlack;
+  parts.otherRowLight = parts.rowLight + LightRowStride(width);
   return parts;
 }
 
@@ -81,7 +87,7 @@ inline void PutBlockLight(uint8_t* rowLight, int32_t k, uint32_t v) {
 
 // The frame loop shared by the fast forms. Block rows i and 2y - i lie at the same distance
 // from the light and take the same light row, so each such pair computes it once.
-// computeRowLight(dySquared) fills parts.rowLight; addRow(target, source, light, bytes).
+// computeRowLight(dySquared, row) fills a light row; addRow(target, source, light, bytes).
 template <typename ComputeRowLight, typename AddRow>
 void LightFrame(int32_t y, uint32_t radius, const uint8_t* source, uint8_t* target, int32_t width,
                 int32_t height, const LightExtent& extent, const LightScratch& parts,
@@ -100,7 +106,7 @@ void LightFrame(int32_t y, uint32_t radius, const uint8_t* source, uint8_t* targ
       continue;
     }
     const uint32_t dy = static_cast<uint32_t>(i) - static_cast<uint32_t>(y);
-    computeRowLight(dy * dy);
+    computeRowLight(dy * dy, parts.rowLight);
     for (size_t row = 0; row * rowBytes < blockRowBytes(i); ++row) {
       addRow(target + at + row * rowBytes, source + at + row * rowBytes, parts.rowLight, rowBytes);
     }

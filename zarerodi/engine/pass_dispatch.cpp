@@ -32,8 +32,8 @@ const PassKernels* Fastest() {
 }  // namespace
 
 size_t LightScratchBytes(int32_t width) {
-  return LightColumnEntries(width) * (sizeof(uint32_t) + 1) + static_cast<size_t>(width) * 3 +
-         kRowLightSlack;
+  return LightColumnEntries(width) * (sizeof(uint32_t) + 1) + kRowLightSlack +
+         2 * LightRowStride(width);
 }
 
 const PassKernels* const* AllKernels() { return kKernelList; }

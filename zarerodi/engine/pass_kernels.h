@@ -7,15 +7,31 @@
 
 #include "zarerodi/engine/zarerodis_state.h"
 
+// A frame the steps have drawn, to be lit and smoked in one sweep. drawn must be readable one
+// row before and after the frame. smoked receives the smoke of drawn (the next frame's ground);
+// the light goes into drawn itself: onto the drawn pixels, or in the far view onto the smoke.
+struct LightAndSmokeFrame {
+  uint8_t* drawn;
+  uint8_t* smoked;
+  int32_t width;
+  int32_t height;
+  int32_t lightX;
+  int32_t lightY;
+  int32_t intensity;
+  int32_t fade;
+  bool lightOnSmoke;
+  bool streamSmoke;  // the smoke goes past the caches: a frame larger than they are
+};
+
 struct PassKernels {
   const char* name;
   bool (*available)();
   void (*moveSparks)(Spark* sparks, int32_t count);
   void (*moveSparksInAir)(Spark* sparks, int32_t count, float drag, float gravity);
   // Writes the colour's blue, green, red bytes at every spark faster than minSpeed sideways
-  // whose rounded column and row fall inside the width x height frame.
+  // whose rounded column falls inside the frame's width and row inside [firstRow, endRow).
   void (*plotSparks)(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                     uint8_t* frame, int32_t width, int32_t height);
+                     uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow);
   // scratch: LightScratchBytes(width) bytes, contents need not be kept between calls.
   void (*addLight)(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                    uint8_t* target, int32_t width, int32_t height, uint8_t* scratch);
@@ -23,6 +39,11 @@ struct PassKernels {
   // for b in [0, bytes); src must be readable rowBytes before and after.
   void (*smokeFilter)(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
                       int32_t fade);
+  // Smokes rows [smokeFirst, smokeEnd) and lights rows [lightFirst, lightEnd), lighting a row
+  // only once no smoke of this call reads it any more; the same bits as smokeFilter and then
+  // addLight over those rows. scratch as for addLight.
+  void (*lightAndSmoke)(const LightAndSmokeFrame& frame, int32_t smokeFirst, int32_t smokeEnd,
+                        int32_t lightFirst, int32_t lightEnd, uint8_t* scratch);
 };
 
 size_t LightScratchBytes(int32_t width);

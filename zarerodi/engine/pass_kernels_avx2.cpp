@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
 #include "zarerodi/engine/pass_kernels.h"
 
@@ -64,12 +65,13 @@ void MoveSparksInAirAvx2(Spark* sparks, int32_t count, float drag, float gravity
 // Eight sparks at a time: visibility, rounding, the bounds test and the byte offset in
 // lanes, then one 3-byte write per pixel hit.
 void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                    uint8_t* frame, int32_t width, int32_t height) {
+                    uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
   const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
   const __m256 slowest = _mm256_set1_ps(minSpeed);
   const __m256i flip = _mm256_set1_epi32(INT32_MIN);
   const __m256i columns = _mm256_xor_si256(_mm256_set1_epi32(width), flip);
-  const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(height), flip);
+  const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(endRow - firstRow), flip);
+  const __m256i first = _mm256_set1_epi32(firstRow);
   const __m256i stride = _mm256_set1_epi32(width);
   const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
                 red = static_cast<uint8_t>(color >> 16);
@@ -84,7 +86,7 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m256i r = _mm256_cvtps_epi32(y);
     // Unsigned comparisons, so negative and unconvertible values fail.
     const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_xor_si256(c, flip)),
-                                            _mm256_cmpgt_epi32(rows, _mm256_xor_si256(r, flip)));
+                                            _mm256_cmpgt_epi32(rows, _mm256_xor_si256(_mm256_sub_epi32(r, first), flip)));
     const __m256 fast = _mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ);
     int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
     if (mask == 0) continue;
@@ -100,7 +102,7 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
       at[2] = red;
     }
   }
-  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, height);
+  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
 __m256 UnsignedToFloat(__m256i v) {
@@ -132,31 +134,28 @@ void PutEightBlocks(uint8_t* at, __m128i levels) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm_shuffle_epi8(levels, third));
 }
 
-void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
-                  uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  if (width <= 0 || height <= 0) return;
-  if (radius == 0) {
-    std::memcpy(target, source, rowBytes * height);
-    return;
+// Fills the light row for a squared row distance, eight blocks at a time. Blocks k and x - k
+// lie at the same distance from the light: the blocks left of it copy the levels of their
+// mirror blocks where those are lit, and compute the rest.
+struct RowLightAvx2 {
+  RowLightAvx2() = default;
+  RowLightAvx2(int32_t x, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
+      : x(x), first(extent.firstColumn), last(extent.lastColumn), parts(parts),
+        limit(_mm256_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+        r(_mm256_set1_ps(static_cast<float>(radius))) {
+    const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
+    rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
+    mirrorFrom = static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
   }
-  const LightScratch parts = CarveLightScratch(scratch, width);
-  const LightExtent extent = FindLightExtent(x, y, radius, width, height);
-  FillColumnDistances(parts.columnDistances, x, width);
-  std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
-  std::memset(parts.levels, 0, LightColumnEntries(width));
 
-  const __m256i flip = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-  const __m256i limit =
-      _mm256_xor_si256(_mm256_set1_epi32(static_cast<int32_t>(radius * radius)), flip);
-  const __m256 r = _mm256_set1_ps(static_cast<float>(radius));
-  const __m256 one = _mm256_set1_ps(1.0f);
-  const __m256 full = _mm256_set1_ps(255.0f);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i lastLit = _mm256_set1_epi32(extent.lastColumn - 1);
-  // Levels of the blocks [from, to), eight at a time; blocks past the lit ones stay 0.
-  auto computeLevels = [&](__m256i dy2, int32_t from, int32_t to) {
+  // Levels of the blocks [from, to); blocks past the lit ones stay 0.
+  void Levels(__m256i dy2, int32_t from, int32_t to) const {
+    const __m256i flip = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 full = _mm256_set1_ps(255.0f);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lastLit = _mm256_set1_epi32(last - 1);
     for (int32_t k = from; k < to; k += 8) {
       // The distance table has 8 entries of slack past the last block column.
       const __m256i d2 = _mm256_add_epi32(
@@ -173,18 +172,12 @@ void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
           _mm_packus_epi32(_mm256_castsi256_si128(level), _mm256_extracti128_si256(level, 1));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(parts.levels + k), _mm_packus_epi16(words, words));
     }
-  };
-  // Blocks k and x - k lie at the same distance from the light: the blocks left of it copy
-  // the levels of their mirror blocks where those are lit, and compute the rest.
-  const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
-  const int32_t first = extent.firstColumn, last = extent.lastColumn;
-  const int32_t rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
-  const int32_t mirrorFrom =
-      static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
-  auto computeRowLight = [&](uint32_t dySquared) {
+  }
+
+  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
     const __m256i dy2 = _mm256_set1_epi32(static_cast<int32_t>(dySquared));
-    computeLevels(dy2, first, mirrorFrom);
-    computeLevels(dy2, rightFrom, last);
+    Levels(dy2, first, mirrorFrom);
+    Levels(dy2, rightFrom, last);
     const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     int32_t k = mirrorFrom;
     for (; k + 16 <= rightFrom; k += 16) {
@@ -193,11 +186,33 @@ void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
     }
     for (; k < rightFrom; ++k) parts.levels[k] = parts.levels[x - k];
     for (int32_t block = first; block < last; block += 8) {
-      PutEightBlocks(parts.rowLight + static_cast<size_t>(block) * 6,
+      PutEightBlocks(rowLight + static_cast<size_t>(block) * 6,
                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + block)));
     }
-  };
-  LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
+  }
+
+  int32_t x = 0, first = 0, last = 0, rightFrom = 0, mirrorFrom = 0;
+  LightScratch parts{};
+  __m256i limit{};
+  __m256 r{};
+};
+
+void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
+                  uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
+  if (width <= 0 || height <= 0) return;
+  if (radius == 0) {
+    std::memcpy(target, source, rowBytes * height);
+    return;
+  }
+  const LightScratch parts = CarveLightScratch(scratch, width);
+  const LightExtent extent = FindLightExtent(x, y, radius, width, height);
+  FillColumnDistances(parts.columnDistances, x, width);
+  std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
+  std::memset(parts.levels, 0, LightColumnEntries(width));
+  LightFrame(y, radius, source, target, width, height, extent, parts,
+             RowLightAvx2(x, radius, extent, parts), AddRowLight);
 }
 
 template <typename Vector>
@@ -207,31 +222,47 @@ inline void KeepInRegister(Vector& v) {
 
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
-void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                     int32_t fade) {
-  const __m256i one = _mm256_set1_epi8(1);
-  const __m256i fadeBytes = _mm256_set1_epi8(static_cast<char>(fade));
-  size_t b = 0;
-  for (; b + 32 <= bytes; b += 32) {
-    const uint8_t* s = src + b;
-    __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - 3));
-    __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 3));
-    __m256i up = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - rowBytes));
-    __m256i down = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + rowBytes));
+struct Avx2Vectors {
+  using V = __m256i;
+  static constexpr size_t kBytes = 32;
+  using RowLight = RowLightAvx2;
+  struct SmokeConstants {
+    V one, fade;
+  };
+
+  static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+  static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+  static void Stream(uint8_t* p, V v) { _mm256_stream_si256(reinterpret_cast<V*>(p), v); }
+  static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
+  static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
+  static void Fence() { _mm_sfence(); }
+  static SmokeConstants Constants(int32_t fade) {
+    return SmokeConstants{_mm256_set1_epi8(1), _mm256_set1_epi8(static_cast<char>(fade))};
+  }
+  static V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants& c, V* upTap) {
+    V left = Load(s - 3), right = Load(s + 3), up = Load(s - rowBytes), down = Load(s + rowBytes);
     // One load each: left to itself the compiler reloads every tap for each use.
     KeepInRegister(left);
     KeepInRegister(right);
     KeepInRegister(up);
     KeepInRegister(down);
-    const __m256i across = _mm256_avg_epu8(left, right);
-    const __m256i along = _mm256_avg_epu8(up, down);
-    const __m256i dropped = _mm256_and_si256(
+    const V across = _mm256_avg_epu8(left, right);
+    const V along = _mm256_avg_epu8(up, down);
+    const V dropped = _mm256_and_si256(
         _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(left, right), _mm256_xor_si256(up, down)),
                         _mm256_xor_si256(across, along)),
-        one);
-    const __m256i mean = _mm256_sub_epi8(_mm256_avg_epu8(across, along), dropped);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + b), _mm256_subs_epu8(mean, fadeBytes));
+        c.one);
+    *upTap = up;
+    return _mm256_subs_epu8(_mm256_sub_epi8(_mm256_avg_epu8(across, along), dropped), c.fade);
   }
+};
+
+void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                     int32_t fade) {
+  const Avx2Vectors::SmokeConstants c = Avx2Vectors::Constants(fade);
+  __m256i up;
+  size_t b = 0;
+  for (; b + 32 <= bytes; b += 32) Avx2Vectors::Store(dest + b, Avx2Vectors::Smoke(src + b, rowBytes, c, &up));
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
 }
 
@@ -239,5 +270,5 @@ void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
 
 const PassKernels kAvx2Kernels = {
     "avx2",         HasAvx2,      MoveSparksAvx2, MoveSparksInAirAvx2,
-    PlotSparksAvx2, AddLightAvx2, SmokeFilterAvx2,
+    PlotSparksAvx2, AddLightAvx2, SmokeFilterAvx2, LightAndSmokeRows<Avx2Vectors>,
 };

@@ -27,13 +27,15 @@ void MoveSparksInAirReference(Spark* sparks, int32_t count, float drag, float gr
 }
 
 void PlotSparksReference(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                         uint8_t* frame, int32_t width, int32_t height) {
+                         uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
+  const uint32_t rows = static_cast<uint32_t>(endRow - firstRow);
   for (int32_t i = count - 1; i >= 0; --i) {
     const Spark& spark = sparks[i];
     if (!(std::fabs(spark.vx) > minSpeed)) continue;
     const uint32_t column = static_cast<uint32_t>(RoundToInt(spark.x));
     const uint32_t row = static_cast<uint32_t>(RoundToInt(spark.y));
-    if (row >= static_cast<uint32_t>(height) || column >= static_cast<uint32_t>(width)) continue;
+    // Unsigned, so rows above firstRow (and negative ones) fail too.
+    if (row - static_cast<uint32_t>(firstRow) >= rows || column >= static_cast<uint32_t>(width)) continue;
     uint8_t* pixel = frame + (static_cast<size_t>(row) * static_cast<uint32_t>(width) + column) * 3;
     pixel[0] = static_cast<uint8_t>(color);
     pixel[1] = static_cast<uint8_t>(color >> 8);
@@ -41,35 +43,37 @@ void PlotSparksReference(const Spark* sparks, int32_t count, uint32_t color, flo
   }
 }
 
+// The brightness of the 2 x 2 block whose top-left pixel lies d2 from the light point.
+uint32_t BlockLevel(uint32_t d2, uint32_t radius) {
+  // Radius 0 means the light is off: even the point itself stays dark.
+  if (radius == 0 || d2 > radius * radius) return 0;
+  const float s = std::sqrt(static_cast<float>(d2));
+  const float u = 1.0f - s / static_cast<float>(radius);
+  const int32_t level = RoundToInt(((u * u) * (u * u)) * 255.0f);
+  return level < 0 ? 0 : (level > 255 ? 255 : static_cast<uint32_t>(level));
+}
+
+// target row = source row + the light of its block row, saturated.
+void LightRow(int32_t x, int32_t y, uint32_t radius, const uint8_t* source, uint8_t* target,
+              int32_t width, int32_t row) {
+  const uint32_t dy = static_cast<uint32_t>(row & ~1) - static_cast<uint32_t>(y);
+  for (int32_t j = 0; j < width; j += 2) {
+    const uint32_t dx = static_cast<uint32_t>(j) - static_cast<uint32_t>(x);
+    const uint32_t v = BlockLevel(dy * dy + dx * dx, radius);
+    for (int32_t k = j * 3; k < (j + 2) * 3 && k < width * 3; ++k) {
+      const uint32_t sum = source[k] + v;
+      target[k] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
+    }
+  }
+}
+
 void AddLightReference(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                        uint8_t* target, int32_t width, int32_t height, uint8_t*) {
   const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  const uint32_t radiusSquared = radius * radius;
-  const float r = static_cast<float>(radius);
   const size_t rowBytes = static_cast<size_t>(width) * 3;
-  for (int32_t i = 0; i < height; i += 2) {
-    const uint32_t dy = static_cast<uint32_t>(i) - static_cast<uint32_t>(y);
-    for (int32_t j = 0; j < width; j += 2) {
-      const uint32_t dx = static_cast<uint32_t>(j) - static_cast<uint32_t>(x);
-      const uint32_t d2 = dy * dy + dx * dx;
-      uint32_t v = 0;
-      // Radius 0 means the light is off: even the point itself stays dark.
-      if (radius != 0 && d2 <= radiusSquared) {
-        const float s = std::sqrt(static_cast<float>(d2));
-        const float u = 1.0f - s / r;
-        const int32_t level = RoundToInt(((u * u) * (u * u)) * 255.0f);
-        v = level < 0 ? 0 : (level > 255 ? 255 : static_cast<uint32_t>(level));
-      }
-      for (int32_t row = i; row < i + 2 && row < height; ++row) {
-        for (int32_t column = j; column < j + 2 && column < width; ++column) {
-          const size_t at = static_cast<size_t>(row) * rowBytes + static_cast<size_t>(column) * 3;
-          for (size_t k = at; k < at + 3; ++k) {
-            const uint32_t sum = source[k] + v;
-            target[k] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-          }
-        }
-      }
-    }
+  for (int32_t row = 0; row < height; ++row) {
+    const size_t at = static_cast<size_t>(row) * rowBytes;
+    LightRow(x, y, radius, source + at, target + at, width, row);
   }
 }
 
@@ -83,9 +87,26 @@ void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_
   }
 }
 
+// All the smoke first, then the light: the rows lit are not read by this call's smoke.
+void LightAndSmokeReference(const LightAndSmokeFrame& f, int32_t smokeFirst, int32_t smokeEnd,
+                            int32_t lightFirst, int32_t lightEnd, uint8_t*) {
+  const size_t rowBytes = static_cast<size_t>(f.width) * 3;
+  if (smokeEnd > smokeFirst) {
+    const size_t at = static_cast<size_t>(smokeFirst) * rowBytes;
+    SmokeFilterReference(f.smoked + at, f.drawn + at,
+                         static_cast<size_t>(smokeEnd - smokeFirst) * rowBytes, rowBytes, f.fade);
+  }
+  const uint32_t radius = static_cast<uint32_t>(f.intensity) >> 1;
+  for (int32_t row = lightFirst; row < lightEnd; ++row) {
+    const size_t at = static_cast<size_t>(row) * rowBytes;
+    LightRow(f.lightX, f.lightY, radius, (f.lightOnSmoke ? f.smoked : f.drawn) + at, f.drawn + at,
+             f.width, row);
+  }
+}
+
 }  // namespace
 
 const PassKernels kReferenceKernels = {
     "reference",       Always,           MoveSparksReference, MoveSparksInAirReference,
-    PlotSparksReference, AddLightReference, SmokeFilterReference,
+    PlotSparksReference, AddLightReference, SmokeFilterReference, LightAndSmokeReference,
 };

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
 #include "zarerodi/engine/pass_kernels.h"
 
@@ -43,12 +44,13 @@ void MoveSparksInAirSse2(Spark* sparks, int32_t count, float drag, float gravity
 // Four sparks at a time: visibility, rounding and the bounds test in lanes, then one
 // 3-byte write per pixel hit.
 void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
-                    uint8_t* frame, int32_t width, int32_t height) {
+                    uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
   const __m128 slowest = _mm_set1_ps(minSpeed);
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
   const __m128i columns = _mm_xor_si128(_mm_set1_epi32(width), flip);
-  const __m128i rows = _mm_xor_si128(_mm_set1_epi32(height), flip);
+  const __m128i rows = _mm_xor_si128(_mm_set1_epi32(endRow - firstRow), flip);
+  const __m128i first = _mm_set1_epi32(firstRow);
   const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
                 red = static_cast<uint8_t>(color >> 16);
   alignas(16) int32_t column[4], row[4];
@@ -61,7 +63,7 @@ void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m128i c = _mm_cvtps_epi32(x);
     const __m128i r = _mm_cvtps_epi32(y);
     const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
-                                         _mm_cmplt_epi32(_mm_xor_si128(r, flip), rows));
+                                         _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, first), flip), rows));
     const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
     int mask = _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)));
     if (mask == 0) continue;
@@ -75,7 +77,7 @@ void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float mi
       pixel[2] = red;
     }
   }
-  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, height);
+  kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
 // Exact conversion of unsigned words: both halves convert exactly, the sum rounds once.
@@ -98,6 +100,39 @@ void AddRowLight(uint8_t* target, const uint8_t* source, const uint8_t* light, s
   }
 }
 
+// Fills the light row for a squared row distance, four blocks at a time.
+struct RowLightSse2 {
+  RowLightSse2() = default;
+  RowLightSse2(int32_t, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
+      : first(extent.firstColumn), last(extent.lastColumn), parts(parts),
+        limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+        r(_mm_set1_ps(static_cast<float>(radius))) {}
+  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
+    const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 full = _mm_set1_ps(255.0f);
+    alignas(16) int32_t levels[4];
+    const __m128i dy2 = _mm_set1_epi32(static_cast<int32_t>(dySquared));
+    for (int32_t k = first; k < last; k += 4) {
+      const __m128i d2 = _mm_add_epi32(
+          dy2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.columnDistances + k)));
+      const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(d2, flip), limit);
+      const __m128 u = _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(UnsignedToFloat(d2)), r));
+      const __m128 u2 = _mm_mul_ps(u, u);
+      const __m128i level = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(u2, u2), full));
+      _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_andnot_si128(outside, level));
+      const int32_t end = k + 4 < last ? k + 4 : last;
+      for (int32_t c = k; c < end; ++c) {
+        PutBlockLight(rowLight, c, static_cast<uint32_t>(levels[c - k]));
+      }
+    }
+  }
+  int32_t first = 0, last = 0;
+  LightScratch parts{};
+  __m128i limit{};
+  __m128 r{};
+};
+
 void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
                   uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
   const size_t rowBytes = static_cast<size_t>(width) * 3;
@@ -111,30 +146,8 @@ void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source
   const LightExtent extent = FindLightExtent(x, y, radius, width, height);
   FillColumnDistances(parts.columnDistances, x, width);
   std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
-
-  const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
-  const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(radius * radius)), flip);
-  const __m128 r = _mm_set1_ps(static_cast<float>(radius));
-  const __m128 one = _mm_set1_ps(1.0f);
-  const __m128 full = _mm_set1_ps(255.0f);
-  auto computeRowLight = [&](uint32_t dySquared) {
-    alignas(16) int32_t levels[4];
-    const __m128i dy2 = _mm_set1_epi32(static_cast<int32_t>(dySquared));
-    for (int32_t k = extent.firstColumn; k < extent.lastColumn; k += 4) {
-      const __m128i d2 = _mm_add_epi32(
-          dy2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(parts.columnDistances + k)));
-      const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(d2, flip), limit);
-      const __m128 u = _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(UnsignedToFloat(d2)), r));
-      const __m128 u2 = _mm_mul_ps(u, u);
-      const __m128i level = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(u2, u2), full));
-      _mm_store_si128(reinterpret_cast<__m128i*>(levels), _mm_andnot_si128(outside, level));
-      const int32_t end = k + 4 < extent.lastColumn ? k + 4 : extent.lastColumn;
-      for (int32_t c = k; c < end; ++c) {
-        PutBlockLight(parts.rowLight, c, static_cast<uint32_t>(levels[c - k]));
-      }
-    }
-  };
-  LightFrame(y, radius, source, target, width, height, extent, parts, computeRowLight, AddRowLight);
+  LightFrame(y, radius, source, target, width, height, extent, parts,
+             RowLightSse2(x, radius, extent, parts), AddRowLight);
 }
 
 template <typename Vector>
@@ -144,31 +157,47 @@ inline void KeepInRegister(Vector& v) {
 
 // (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
 // too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
-void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                     int32_t fade) {
-  const __m128i one = _mm_set1_epi8(1);
-  const __m128i fadeBytes = _mm_set1_epi8(static_cast<char>(fade));
-  size_t b = 0;
-  for (; b + 16 <= bytes; b += 16) {
-    const uint8_t* s = src + b;
-    __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
-    __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3));
-    __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - rowBytes));
-    __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + rowBytes));
+struct Sse2Vectors {
+  using V = __m128i;
+  static constexpr size_t kBytes = 16;
+  using RowLight = RowLightSse2;
+  struct SmokeConstants {
+    V one, fade;
+  };
+
+  static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+  static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+  static void Stream(uint8_t* p, V v) { _mm_stream_si128(reinterpret_cast<V*>(p), v); }
+  static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
+  static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+  static void Fence() { _mm_sfence(); }
+  static SmokeConstants Constants(int32_t fade) {
+    return SmokeConstants{_mm_set1_epi8(1), _mm_set1_epi8(static_cast<char>(fade))};
+  }
+  static V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants& c, V* upTap) {
+    V left = Load(s - 3), right = Load(s + 3), up = Load(s - rowBytes), down = Load(s + rowBytes);
     // One load each: left to itself the compiler reloads every tap for each use.
     KeepInRegister(left);
     KeepInRegister(right);
     KeepInRegister(up);
     KeepInRegister(down);
-    const __m128i across = _mm_avg_epu8(left, right);
-    const __m128i along = _mm_avg_epu8(up, down);
-    const __m128i dropped = _mm_and_si128(
+    const V across = _mm_avg_epu8(left, right);
+    const V along = _mm_avg_epu8(up, down);
+    const V dropped = _mm_and_si128(
         _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
                      _mm_xor_si128(across, along)),
-        one);
-    const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(across, along), dropped);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + b), _mm_subs_epu8(mean, fadeBytes));
+        c.one);
+    *upTap = up;
+    return _mm_subs_epu8(_mm_sub_epi8(_mm_avg_epu8(across, along), dropped), c.fade);
   }
+};
+
+void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                     int32_t fade) {
+  const Sse2Vectors::SmokeConstants c = Sse2Vectors::Constants(fade);
+  __m128i up;
+  size_t b = 0;
+  for (; b + 16 <= bytes; b += 16) Sse2Vectors::Store(dest + b, Sse2Vectors::Smoke(src + b, rowBytes, c, &up));
   kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
 }
 
@@ -176,5 +205,5 @@ void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t row
 
 const PassKernels kSse2Kernels = {
     "sse2",         HasSse2,      MoveSparksSse2, MoveSparksInAirSse2,
-    PlotSparksSse2, AddLightSse2, SmokeFilterSse2,
+    PlotSparksSse2, AddLightSse2, SmokeFilterSse2, LightAndSmokeRows<Sse2Vectors>,
 };

@@ -1,10 +1,12 @@
 // zarerodi-render: runs the fireworks frame loop with no window and writes the frames.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zarerodi/engine/animation.h"
@@ -108,14 +110,22 @@ int main(int argc, char** argv) {
                  options.height);
     return 1;
   }
+  // Every thread count gives the same frames; by default as many threads as processors.
+  FrameWorkers workers;
+  const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
+  workers.threads = options.threads ? static_cast<int32_t>(options.threads)
+                                    : std::clamp(processors, 1, kMaxFrameThreads);
+  workers.platform = StandardThreads();
   Output out;
   out.dir = options.outDir;
-  const FrameHooks hooks{ShowFrame, nullptr, &out};
+  FrameHooks hooks{ShowFrame, nullptr, &out};
+  hooks.workers = &workers;
   for (int32_t frame = 0; frame < options.frames && !out.failed; ++frame) {
     simulatedTick += 20;
     out.frameStart = std::chrono::steady_clock::now();
     RunFrame(hooks);
   }
+  StopFrameWorkers(&workers);
   FinishAnimation();
   if (out.failed) return 1;
   std::printf("%d frames of %dx%d: %.3f ms per frame in the engine\n", out.frame,

@@ -4,11 +4,16 @@
 #include <cstring>
 #include <string_view>
 
+#include "zarerodi/engine/frame_workers.h"
+#include "zarerodi/engine/zarerodis_state.h"
+
 const char kRenderUsage[] =
     "usage: zarerodi-render --out DIR [--size WxH] [--frames N] [--shells 1-10]\n"
     "                       [--sparks 1-10000] [--power 1-10] [--life 50-1000]\n"
-    "                       [--blur 0|1] [--air 0|1] [--far 0|1] [--seed S]\n"
+    "                       [--blur 0|1] [--air 0|1] [--far 0|1] [--seed S] [--threads 1-16]\n"
     "Writes DIR/frame-0001.png ... and prints the engine time of every frame.\n"
+    "--size: 4x1 to 16384x16384, at most 67108864 pixels. Frames larger than 3840x2160\n"
+    "are shared among --threads threads (one per processor by default), with the same result.\n"
     "With --seed the run is the same every time.\n";
 
 namespace {
@@ -31,6 +36,7 @@ constexpr RangeOption kRangeOptions[] = {
     {"--power", &RenderOptions::power, 1, 10},    {"--life", &RenderOptions::life, 50, 1000},
     {"--blur", &RenderOptions::blur, 0, 1},       {"--air", &RenderOptions::air, 0, 1},
     {"--far", &RenderOptions::farView, 0, 1},
+    {"--threads", &RenderOptions::threads, 1, kMaxFrameThreads},
 };
 
 std::string ParseSize(std::string_view text, RenderOptions* options) {
@@ -40,8 +46,12 @@ std::string ParseSize(std::string_view text, RenderOptions* options) {
       !ReadNumber(text.substr(x + 1), &h)) {
     return "--size wants WIDTHxHEIGHT, for example 1920x1080";
   }
-  // The frame shows whole groups of 4 columns; screens up to 7680x4320.
-  if (w < 4 || w > 7680 || h < 1 || h > 4320) return "--size must lie within 4x1 and 7680x4320";
+  // The frame shows whole groups of 4 columns; the engine's largest frames, a virtual screen
+  // of several monitors.
+  if (w < 4 || w > static_cast<uint32_t>(kMaxClientWidth) || h < 1 ||
+      h > static_cast<uint32_t>(kMaxClientHeight) || int64_t{w} * h > kMaxClientPixels) {
+    return "--size must lie within 4x1 and 16384x16384 and hold at most 67108864 pixels";
+  }
   options->width = static_cast<int32_t>(w);
   options->height = static_cast<int32_t>(h);
   return {};

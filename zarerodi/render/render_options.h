@@ -15,6 +15,7 @@ struct RenderOptions {
   uint32_t blur = 1;
   uint32_t air = 1;
   uint32_t farView = 0;
+  uint32_t threads = 0;  // threads that share large frames; 0: one per processor
   bool seeded = false;
   uint32_t seed = 0;
   std::string outDir;

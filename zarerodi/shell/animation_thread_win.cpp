@@ -3,6 +3,8 @@
 #include <float.h>
 #include <xmmintrin.h>
 
+#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads_win.h"
 #include "zarerodi/engine/animation.h"
 
 HWND targetWindow = nullptr;
@@ -10,6 +12,15 @@ std::atomic<HDC> windowDC{nullptr};
 std::atomic<int32_t> pauseRequested{0};
 
 namespace {
+
+// Started at the first frame larger than one 4K screen, ended with this thread.
+FrameWorkers frameWorkers;
+
+int32_t ProcessorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return static_cast<int32_t>(info.dwNumberOfProcessors);
+}
 
 void* HeapBlock(size_t bytes, void*) {
   // No HEAP_GENERATE_EXCEPTIONS: a block that cannot be had ends the animation, not the process.
@@ -68,10 +79,14 @@ DWORD WINAPI AnimationThread(LPVOID) {
   HDC dc = GetDC(window);
   windowDC.store(dc, std::memory_order_relaxed);
   SetFloatingPoint();
+  frameWorkers.threads = SaverFrameThreads(ProcessorCount());
+  frameWorkers.platform = AnimationWorkerPlatform();
   if (StartAnimation(BlockAllocator{HeapBlock, FreeHeapBlock, nullptr})) {
-    const FrameHooks hooks = {ShowFrame, Pause, dc};
+    FrameHooks hooks = {ShowFrame, Pause, dc};
+    hooks.workers = &frameWorkers;
     while (!RunFrame(hooks)) {
     }
+    StopFrameWorkers(&frameWorkers);
     FinishAnimation();
   }
   if (ReleaseDC(window, dc) != 0) windowDC.store(nullptr, std::memory_order_relaxed);

@@ -8,6 +8,7 @@
 #include "zarerodi/shell/animation_thread_win.h"
 #include "common/dialog/dialog_template_win.h"
 #include "zarerodi/shell/fps_thread_win.h"
+#include "zarerodi/shell/frame_threads_win.h"
 #include "zarerodi/shell/power_win.h"
 #include "zarerodi/shell/core/saver_input.h"
 #include "zarerodi/shell/settings_store_win.h"
@@ -31,8 +32,11 @@ int windowWidth = 0;
 int windowHeight = 0;
 bool closing = false;
 
-void StartAnimationThread() {
-  animationThread = CreateThread(nullptr, 4096, AnimationThread, nullptr, 0, nullptr);
+// Suspended until it and the workers it may start have their priority.
+void StartAnimationThread(int priority) {
+  animationThread = CreateThread(nullptr, 4096, AnimationThread, nullptr, CREATE_SUSPENDED, nullptr);
+  SetAnimationPriority(animationThread, priority);
+  if (animationThread != nullptr) ResumeThread(animationThread);
 }
 
 // Asks the animation thread to stop and waits until it has given its device context back,
@@ -42,7 +46,7 @@ void StopAnimationThread() {
   pauseRequested.store(0, std::memory_order_relaxed);
   if (animationThread == nullptr) return;
   ResumeThread(animationThread);
-  SetThreadPriority(animationThread, THREAD_PRIORITY_NORMAL);
+  SetAnimationPriority(animationThread, THREAD_PRIORITY_NORMAL);
   WaitForSingleObject(animationThread, kStopTimeoutMs);
 }
 
@@ -99,8 +103,7 @@ void InitSaver(HWND window) {
                SWP_NOREDRAW | SWP_FRAMECHANGED);
   ApplySavedSettings();
   ClearStopRequest();
-  StartAnimationThread();
-  SetThreadPriority(animationThread, THREAD_PRIORITY_IDLE);
+  StartAnimationThread(THREAD_PRIORITY_IDLE);
   UpdateWindow(window);
   ShowWindow(window, SW_SHOWNORMAL);
 }
@@ -122,7 +125,7 @@ void InitPreview(HWND window) {
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   ApplySavedSettings();
-  StartAnimationThread();
+  StartAnimationThread(THREAD_PRIORITY_NORMAL);
   UpdateWindow(window);
 }
 
@@ -134,7 +137,7 @@ void InitPlay(HWND window) {
   for (UINT id : {IDM_AIR, IDM_BLUR, IDM_DELAYED}) CheckMenuItem(mainMenu, id, MF_CHECKED);
   CloseHandle(CreateThread(nullptr, 4096, FpsThread, nullptr, 0, nullptr));
   ShowWindow(window, SW_SHOWNORMAL);
-  StartAnimationThread();
+  StartAnimationThread(THREAD_PRIORITY_NORMAL);
   UpdateWindow(window);
 }
 
@@ -154,13 +157,9 @@ void ChooseInterval(UINT chosen, UINT other, uint32_t life) {
 }
 
 void ResetFromMenu() {
-  SuspendThread(animationThread);
-  // SuspendThread only asks; reading the context waits until the thread really stands still.
-  CONTEXT context = {};
-  context.ContextFlags = CONTEXT_CONTROL;
-  GetThreadContext(animationThread, &context);
+  SuspendAnimationThreads(animationThread);
   ResetShow();
-  ResumeThread(animationThread);
+  ResumeAnimationThreads(animationThread);
 }
 
 void PlayCommand(HWND window, WPARAM command) {

@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/frame_bands.h"
+#include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"
@@ -17,6 +20,10 @@ uint32_t FixedTick() { return 0; }
 
 // Frame widths include the 64 hidden columns of a client of that size.
 constexpr int64_t kScreens[][2] = {{1280, 1024}, {1920, 1080}, {3840, 2160}};
+// Three 4K monitors side by side: the first size shared among threads.
+constexpr int64_t kWideScreen[2] = {11520, 2160};
+// Frames of 1, 4, 8 and 16 M pixels, for the cost per pixel.
+constexpr int64_t kPixelCurve[][2] = {{1024, 1024}, {2048, 2048}, {4096, 2048}, {4096, 4096}};
 
 const PassKernels* Form(int64_t index) { return AllKernels()[index]; }
 
@@ -150,8 +157,79 @@ void BM_EngineFrame(benchmark::State& state) {
   UseKernels(nullptr);
 }
 
+// Light and smoke in one sweep, near view, on one thread: a fresh burst's light (3200) or the
+// light a frame mostly has (6), in the middle of the frame.
+void BM_LightAndSmoke(benchmark::State& state) {
+  const PassKernels* form = Form(state.range(3));
+  if (Skip(state, form)) return;
+  state.SetLabel(form->name);
+  UseKernels(form);
+  Frame drawn(state.range(0), state.range(1)), smoked(state.range(0), state.range(1));
+  std::vector<uint8_t> scratch(BandScratchBytes(static_cast<int32_t>(drawn.rowBytes)));
+  const LightAndSmokeFrame frame{drawn.Pixels(), smoked.Pixels(), drawn.width, drawn.height,
+                                 drawn.width / 2, drawn.height / 2, static_cast<int32_t>(state.range(2)),
+                                 1, false, drawn.FrameBytes() > (size_t{12} << 20)};
+  for (auto _ : state) {
+    LightAndSmokeInBands(frame, 1, nullptr, scratch.data(), scratch.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(drawn.FrameBytes()));
+  UseKernels(nullptr);
+}
+
+// Whole frames on the fastest form: steps, light and smoke, with `threads` threads (frames
+// up to one 4K screen stay on one).
+void BM_Frame(benchmark::State& state) {
+  const int32_t threads = static_cast<int32_t>(state.range(6));
+  ResetZarerodisState();
+  SetTickSource(FixedTick);
+  UseKernels(nullptr);
+  ApplySettings(EngineSettings{1, 1, 0, static_cast<uint32_t>(state.range(2)), static_cast<uint32_t>(state.range(3)),
+                               static_cast<uint32_t>(state.range(5)), static_cast<uint32_t>(state.range(4))});
+  ResizeFrame(static_cast<uint16_t>(state.range(0)), static_cast<uint16_t>(state.range(1)));
+  StartAnimation(StandardAllocator());
+  FrameWorkers workers;
+  workers.threads = threads;
+  workers.platform = StandardThreads();
+  FrameHooks hooks{nullptr, nullptr, nullptr};
+  hooks.workers = &workers;
+  for (int32_t warm = 0; warm < 30; ++warm) RunFrame(hooks);
+  for (auto _ : state) RunFrame(hooks);
+  state.SetLabel(std::string(ActiveKernels().name) + ", " +
+                 std::to_string(FrameBandCount(zarerodisState.frameWidth, zarerodisState.frameHeight, threads)) +
+                 " bands");
+  StopFrameWorkers(&workers);
+  FinishAnimation();
+}
+
 void ScreenArgs(benchmark::internal::Benchmark* b) {
   for (const auto& screen : kScreens) b->Args({screen[0], screen[1]});
+  b->Args({kWideScreen[0], kWideScreen[1]});
+  for (const auto& size : kPixelCurve) b->Args({size[0], size[1]});
+}
+
+void SweepArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& screen : kScreens) {
+    for (int64_t form = 0; form < FormCount(); ++form) {
+      for (int64_t intensity : {3200, 6}) b->Args({screen[0], screen[1], intensity, form});
+    }
+  }
+  for (int64_t intensity : {3200, 6}) b->Args({kWideScreen[0], kWideScreen[1], intensity, FormCount() - 1});
+}
+
+// Defaults (5 shells of 400 sparks, power 5, life 500) and the largest settings (10 of 10000,
+// power 10, life 1000): each screen on one thread, three 4K monitors on 1 to 8; then the
+// cost per pixel and per spark.
+void WholeFrameArgs(benchmark::internal::Benchmark* b) {
+  constexpr int64_t kSettings[][4] = {{5, 400, 5, 500}, {10, 10000, 10, 1000}};
+  for (const auto& set : kSettings) {
+    for (const auto& screen : kScreens) b->Args({screen[0], screen[1], set[0], set[1], set[2], set[3], 1});
+    for (int64_t threads : {1, 2, 4, 8}) {
+      b->Args({kWideScreen[0], kWideScreen[1], set[0], set[1], set[2], set[3], threads});
+    }
+  }
+  for (const auto& size : kPixelCurve) b->Args({size[0], size[1], 5, 400, 5, 500, 1});
+  for (int64_t sparks : {100, 1000, 3000, 10000}) b->Args({1920, 1080, 10, sparks, 5, 500, 1});
 }
 
 void ScreenFormArgs(benchmark::internal::Benchmark* b) {
@@ -190,6 +268,12 @@ BENCHMARK(BM_AddLight)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
 BENCHMARK(BM_SparkStep)->Apply(SparkArgs)->ArgNames({"sparks", "form"});
 BENCHMARK(BM_DrawShellFrame)->Apply(DrawArgs)->ArgNames({"w", "h", "shells", "sparks", "form"});
 BENCHMARK(BM_EngineFrame)->Apply(FrameArgs)->ArgNames({"w", "h", "shells", "sparks", "form"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LightAndSmoke)->Apply(SweepArgs)->ArgNames({"w", "h", "light", "form"});
+BENCHMARK(BM_Frame)
+    ->Apply(WholeFrameArgs)
+    ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

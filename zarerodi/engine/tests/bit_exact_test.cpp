@@ -1,9 +1,13 @@
 // The native and the Windows builds must compute the same animation bit for bit: a run
 // from a fixed start is hashed and compared with values from the reference forms.
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/frame_composition.h"
+#include "zarerodi/engine/frame_workers.h"
 #include "zarerodi/engine/shell_physics.h"
 
 namespace {
@@ -39,13 +43,14 @@ constexpr RunCase kRunCases[] = {
 class BitExactTest : public EngineTest,
                      public ::testing::WithParamInterface<std::tuple<RunCase, int32_t>> {};
 
-uint64_t RunAndHash(const RunCase& c) {
+uint64_t RunAndHash(const RunCase& c, FrameWorkers* workers = nullptr) {
   tickNow = 0;
   ApplySettings(c.settings);
   ResizeFrame(c.width, c.height);
   EXPECT_TRUE(StartAnimation(StandardAllocator()));
   Fnv frames;
-  const FrameHooks hooks{HashShown, nullptr, &frames};
+  FrameHooks hooks{HashShown, nullptr, &frames};
+  hooks.workers = workers;
   for (int32_t frame = 0; frame < c.frames; ++frame) {
     if (frame == 10) RequestLaunchAtPoint(100, 60);
     if (frame == 20) SetLightPoint(30, 40);
@@ -83,6 +88,36 @@ INSTANTIATE_TEST_SUITE_P(Runs, BitExactTest,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   AllKernels()[std::get<1>(info.param)]->name;
+                         });
+
+// Frames up to one 4K screen stay on one thread with workers at hand: the same hashes, and no
+// worker thread is started.
+class BitExactThreadsTest
+    : public EngineTest,
+      public ::testing::WithParamInterface<std::tuple<RunCase, int32_t, int32_t>> {};
+
+TEST_P(BitExactThreadsTest, SameHashWithWorkersAtHand) {
+  const auto& [c, form, threads] = GetParam();
+  const PassKernels* kernels = AllKernels()[form];
+  if (!kernels->available()) GTEST_SKIP() << kernels->name << " not on this processor";
+  UseKernels(kernels);
+  SetTickSource(CountingTick);
+  FrameWorkers workers;
+  workers.threads = threads;
+  workers.platform = StandardThreads();
+  const uint64_t hash = RunAndHash(c, &workers);
+  EXPECT_EQ(hash, c.expected) << std::hex << "0x" << hash;
+  EXPECT_EQ(workers.started, 0);
+  StopFrameWorkers(&workers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BitExactThreadsTest,
+                         ::testing::Combine(::testing::ValuesIn(kRunCases), ::testing::ValuesIn(Forms()),
+                                            ::testing::Values(1, 2, 3, 7)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  AllKernels()[std::get<1>(info.param)]->name + "_" +
+                                  std::to_string(std::get<2>(info.param)) + "threads";
                          });
 
 }  // namespace

@@ -97,11 +97,11 @@ struct ModeCase {
   bool blur;
   bool far;
   int32_t positions;  // of a spark on this frame
-  bool showsFirstBlock;  // the block the steps drew into
+  bool showsFirstBlock;  // the block the steps drew into (lit in place where there is light)
   bool drawBufferClearedAfter;
 };
 constexpr ModeCase kModeCases[] = {
-    {"SharpWithSmoke", true, false, 16, false, false},
+    {"SharpWithSmoke", true, false, 16, true, false},
     {"FarView", true, true, 8, true, false},
     {"NoSmoke", false, false, 16, true, true},
     {"NoSmokeFar", false, true, 8, true, true},

@@ -145,12 +145,17 @@ TEST_P(PassKernelsTest, PlotSparksMatchesReference) {
     if (random() % 5 == 0) s.x = std::nearbyint(s.x) + 0.5f;  // ties go to even
   }
   const size_t bytes = static_cast<size_t>(size.width) * 3 * size.height;
-  std::vector<uint8_t> expected(bytes + 16, 0x11), actual(bytes + 16, 0x11);
-  kReferenceKernels.plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), expected.data(),
-                               size.width, size.height);
-  kernels->plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), actual.data(),
-                      size.width, size.height);
-  EXPECT_EQ(actual, expected);
+  // The whole frame, and bands of its rows: the middle third, the last row, none.
+  const int32_t h = size.height;
+  const std::pair<int32_t, int32_t> kRowRanges[] = {{0, h}, {h / 3, 2 * h / 3}, {h - 1, h}, {h / 2, h / 2}};
+  for (const auto& [first, end] : kRowRanges) {
+    std::vector<uint8_t> expected(bytes + 16, 0x11), actual(bytes + 16, 0x11);
+    kReferenceKernels.plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), expected.data(),
+                                 size.width, first, end);
+    kernels->plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), actual.data(),
+                        size.width, first, end);
+    EXPECT_EQ(actual, expected) << "rows " << first << " to " << end;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

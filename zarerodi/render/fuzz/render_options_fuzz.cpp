@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "zarerodi/engine/frame_workers.h"
+#include "zarerodi/engine/zarerodis_state.h"
 #include "zarerodi/render/render_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RenderOptions options;
   const std::string problem = ParseRenderOptions(static_cast<int>(argv.size()), argv.data(), &options);
   if (!problem.empty() || options.help) return 0;
-  const bool inRange = options.width >= 4 && options.width <= 7680 && options.height >= 1 &&
-                       options.height <= 4320 && options.frames >= 1 && options.frames <= 100000 &&
+  const bool inRange = options.width >= 4 && options.width <= kMaxClientWidth && options.height >= 1 &&
+                       options.height <= kMaxClientHeight &&
+                       int64_t{options.width} * options.height <= kMaxClientPixels &&
+                       options.threads <= static_cast<uint32_t>(kMaxFrameThreads) &&
+                       options.frames >= 1 && options.frames <= 100000 &&
                        options.shells >= 1 && options.shells <= 10 && options.sparks >= 1 &&
                        options.sparks <= 10000 && options.power >= 1 && options.power <= 10 &&
                        options.life >= 50 && options.life <= 1000 && options.blur <= 1 &&

@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr std::string_view kSizeProblem =
+    "--size must lie within 4x1 and 16384x16384 and hold at most 67108864 pixels";
+
 // Each case: one command line (words split at blanks) and the reason it is refused, if any.
 struct Case {
   std::string_view name;
@@ -23,8 +26,16 @@ constexpr Case kCases[] = {
     {"UnknownOption", "--colour 3 --out d", "unknown option --colour"},
     {"MissingValue", "--out", "--out needs a value"},
     {"SizeWithoutX", "--size 1920 --out d", "--size wants WIDTHxHEIGHT, for example 1920x1080"},
-    {"SizeTooLarge", "--size 7681x100 --out d", "--size must lie within 4x1 and 7680x4320"},
-    {"SizeZeroHeight", "--size 100x0 --out d", "--size must lie within 4x1 and 7680x4320"},
+    {"SizeTooLarge", "--size 16385x100 --out d", kSizeProblem},
+    {"SizeTooHigh", "--size 4x16385 --out d", kSizeProblem},
+    {"SizeTooManyPixels", "--size 16384x4097 --out d", kSizeProblem},
+    {"SizeAreaBound", "--size 16384x4096 --out d", ""},
+    {"SizeNarrowAndTall", "--size 4x16384 --out d", ""},
+    {"SizeThreeMonitors", "--size 11520x2160 --out d", ""},
+    {"SizeZeroHeight", "--size 100x0 --out d", kSizeProblem},
+    {"ThreadsZero", "--threads 0 --out d", "--threads wants a number from 1 to 16"},
+    {"ThreadsTooMany", "--threads 17 --out d", "--threads wants a number from 1 to 16"},
+    {"ThreadsSixteen", "--threads 16 --out d", ""},
     {"SizeSigned", "--size +100x100 --out d", "--size wants WIDTHxHEIGHT, for example 1920x1080"},
     {"FramesZero", "--frames 0 --out d", "--frames wants a number from 1 to 100000"},
     {"ShellsEleven", "--shells 11 --out d", "--shells wants a number from 1 to 10"},
@@ -56,9 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderOptionsValues, AreStored) {
-  const char* argv[] = {"r", "--size", "3840x2160", "--far", "1", "--seed", "77", "--sparks", "9", "--out", "o"};
+  const char* argv[] = {"r", "--size", "3840x2160", "--far", "1", "--seed", "77", "--sparks", "9", "--out", "o",
+                        "--threads", "3"};
   RenderOptions options;
-  ASSERT_EQ(ParseRenderOptions(11, argv, &options), "");
+  ASSERT_EQ(ParseRenderOptions(13, argv, &options), "");
+  EXPECT_EQ(options.threads, 3u);
   EXPECT_EQ(options.width, 3840);
   EXPECT_EQ(options.height, 2160);
   EXPECT_EQ(options.farView, 1u);

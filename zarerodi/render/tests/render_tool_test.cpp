@@ -117,6 +117,19 @@ TEST_F(RenderToolTest, UltraHdFrame) {
   EXPECT_EQ(picture.height, 2160u);
 }
 
+// Three 4K monitors side by side, shared among threads (the steps too, with 20000 sparks):
+// the same frames whatever the thread count.
+TEST_F(RenderToolTest, ThreeMonitorsSameFramesOnEveryThreadCount) {
+  const std::string run = "--size 11520x2160 --frames 1 --shells 10 --sparks 2000 --seed 3 --out ";
+  ASSERT_EQ(RunTool(run + (dir / "one").string() + " --threads 1"), 0);
+  ASSERT_EQ(RunTool(run + (dir / "three").string() + " --threads 3"), 0);
+  const std::vector<uint8_t> one = ReadFile(dir / "one" / "frame-0001.png");
+  EXPECT_EQ(ReadFile(dir / "three" / "frame-0001.png"), one);
+  const Picture picture = Decode(one);
+  EXPECT_EQ(picture.width, 11520u);
+  EXPECT_EQ(picture.height, 2160u);
+}
+
 std::string ReadText(const fs::path& path) {
   const std::vector<uint8_t> bytes = ReadFile(path);
   return std::string(bytes.begin(), bytes.end());
@@ -173,6 +186,7 @@ constexpr BadCase kBadCases[] = {
     {"UnknownOption", "--fast 1 --out x"},
     {"NoOut", "--frames 2"},
     {"BadSize", "--size 0x0 --out x"},
+    {"TooManyThreads", "--threads 17 --out x"},
     {"ValueMissing", "--out"},
 };
 
