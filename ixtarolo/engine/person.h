@@ -11,6 +11,7 @@ struct PreparedPerson {
   int year, month, day;
   char sexLetter;     // the first byte of each field as typed, NUL past its end
   char stateCode[2];
+  char dateDigits[6];  // YYMMDD as DatePart writes it, the same in both stems
 };
 
 PreparedPerson PreparePerson(const PersonRequest& request);
