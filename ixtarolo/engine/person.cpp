@@ -2,9 +2,19 @@
 
 #include "ixtarolo/engine/stem.h"
 
+namespace {
+
+DateDigits WriteDateDigits(int year, int month, int day) {
+  DateDigits digits;
+  DatePart(year, month, day, digits.text);
+  return digits;
+}
+
+}  // namespace
+
 PreparedPerson PreparePerson(const PersonRequest& request) {
   // Built in place: the names are large and are written once.
-  PreparedPerson person{PreparePersonName(request.paternalSurname),
+  return PreparedPerson{PreparePersonName(request.paternalSurname),
                         PreparePersonName(request.maternalSurname),
                         PreparePersonName(request.givenNames),
                         request.birthYear,
@@ -13,7 +23,5 @@ PreparedPerson PreparePerson(const PersonRequest& request) {
                         request.sexLetter[0],
                         {request.stateCode[0],
                          request.stateCode[0] != '\0' ? request.stateCode[1] : '\0'},
-                        {}};
-  DatePart(person.year, person.month, person.day, person.dateDigits);
-  return person;
+                        WriteDateDigits(request.birthYear, request.birthMonth, request.birthDay)};
 }

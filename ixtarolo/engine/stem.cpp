@@ -155,6 +155,6 @@ void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, Ste
   if (trace != nullptr) {
     trace->maskedWord = masked;
   }
-  std::memcpy(stem + kKeyLetters, person.dateDigits, sizeof person.dateDigits);
+  std::memcpy(stem + kKeyLetters, person.date.text, sizeof person.date.text);
   stem[kStemLength] = '\0';
 }
