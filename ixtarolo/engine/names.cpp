@@ -146,12 +146,15 @@ PersonName PreparePersonName(const char* typed) {
   return name;
 }
 
+// A first word the initial passes over, with the space after it: the prefix alone shows that
+// the word ends there, so no search for the space is needed.
+constexpr std::string_view kInitialSkippedWords[] = {"JOSE ", "MARIA "};
+
 char GivenNameInitial(std::string_view prepared) {
-  const size_t space = prepared.find(' ');
-  if (space != std::string_view::npos) {
-    const std::string_view firstWord = prepared.substr(0, space);
-    if (firstWord == "JOSE" || firstWord == "MARIA") {
-      return space + 1 < prepared.size() ? prepared[space + 1] : 'X';
+  for (const std::string_view word : kInitialSkippedWords) {
+    if (prepared.size() >= word.size() &&
+        std::memcmp(prepared.data(), word.data(), word.size()) == 0) {
+      return prepared.size() > word.size() ? prepared[word.size()] : 'X';
     }
   }
   return prepared.empty() ? 'X' : prepared[0];
