@@ -69,9 +69,23 @@ int LetterRow(size_t lp, size_t lm) {
 }
 
 // The last two decimal digits of a value.
+struct TwoDigitTable {
+  char digits[100][2];
+};
+
+constexpr TwoDigitTable BuildTwoDigitTable() {
+  TwoDigitTable table{};
+  for (int value = 0; value < 100; ++value) {
+    table.digits[value][0] = static_cast<char>('0' + value / 10);
+    table.digits[value][1] = static_cast<char>('0' + value % 10);
+  }
+  return table;
+}
+
+constexpr TwoDigitTable kTwoDigits = BuildTwoDigitTable();
+
 void WriteTwoDigits(unsigned value, char* out) {
-  out[0] = static_cast<char>('0' + value / 10 % 10);
-  out[1] = static_cast<char>('0' + value % 10);
+  std::memcpy(out, kTwoDigits.digits[value % 100], 2);
 }
 
 constexpr int kWordCount =
