@@ -40,8 +40,8 @@ bool IsVowel(char c) {
 
 // Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
 // spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
-// Every byte is stored and the count moves on only for those kept, so that the loop holds no
-// branch on what the bytes are.
+// Letters, most of the bytes, take the first branch; the NUL, spaces and dropped bytes the
+// second.
 int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
   const unsigned char* map = kNormaliseMap.out[static_cast<int>(rule)];
   int length = 0;
@@ -49,16 +49,19 @@ int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool*
   bool afterSpace = true;  // at the start, a space would be leading
   for (int i = 0; i < kMaxFieldLength; ++i) {
     const unsigned char byte = static_cast<unsigned char>(source[i]);
-    if (byte == 0) break;
     const unsigned entry = map[byte];
     seen |= entry;
     const unsigned c = entry & ~static_cast<unsigned>(kEnyeBit);
-    const bool space = c == ' ';
-    const bool kept = tidy ? c > ' ' || (space && !afterSpace) : c != 0;
-    // A dropped byte leaves the state as it was.
-    afterSpace = space || (afterSpace && c == 0);
-    out[length] = static_cast<char>(c);
-    length += kept;
+    if (c > ' ') {
+      out[length++] = static_cast<char>(c);
+      afterSpace = false;
+      continue;
+    }
+    if (byte == 0) break;
+    if (c == ' ' && !(tidy && afterSpace)) {
+      out[length++] = ' ';
+      afterSpace = true;
+    }
   }
   if (tidy && length > 0 && afterSpace) {
     --length;
