@@ -4,8 +4,12 @@
 
 namespace {
 
+// The enye's entries carry this bit besides the byte written, so that one OR per byte tells
+// whether the text held one.
+constexpr unsigned char kEnyeBit = 0x80;
+
 struct NormaliseMap {
-  char out[2][256];  // by EnyeRule; 0 means the byte is dropped
+  unsigned char out[2][256];  // by EnyeRule; 0 means the byte is dropped
 };
 
 constexpr NormaliseMap BuildNormaliseMap() {
@@ -22,8 +26,8 @@ constexpr NormaliseMap BuildNormaliseMap() {
       }
     }
     const char enye = rule == static_cast<int>(EnyeRule::EnyeAsX) ? 'X' : '\0';
-    map.out[rule][kSmallEnye] = enye;
-    map.out[rule][kCapitalEnye] = enye;
+    map.out[rule][kSmallEnye] = enye | kEnyeBit;
+    map.out[rule][kCapitalEnye] = enye | kEnyeBit;
   }
   return map;
 }
@@ -36,30 +40,35 @@ bool IsVowel(char c) {
 
 // Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
 // spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
-// Locals keep the loop free of reloads that stores through char would otherwise force.
+// Letters, most of the bytes, take the first branch; the NUL, spaces and dropped bytes the
+// second.
 int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
-  const char* map = kNormaliseMap.out[static_cast<int>(rule)];
+  const unsigned char* map = kNormaliseMap.out[static_cast<int>(rule)];
   int length = 0;
-  bool enye = false;
+  unsigned seen = 0;
   bool afterSpace = true;  // at the start, a space would be leading
   for (int i = 0; i < kMaxFieldLength; ++i) {
     const unsigned char byte = static_cast<unsigned char>(source[i]);
-    if (byte == 0) break;
-    // 0xD1 and 0xF1 differ only in the bit 0x20.
-    enye = enye || (byte | 0x20) == kSmallEnye;
-    const char c = map[byte];
-    if (c == '\0' || (tidy && c == ' ' && afterSpace)) {
+    const unsigned entry = map[byte];
+    seen |= entry;
+    const unsigned c = entry & ~static_cast<unsigned>(kEnyeBit);
+    if (c > ' ') {
+      out[length++] = static_cast<char>(c);
+      afterSpace = false;
       continue;
     }
-    afterSpace = c == ' ';
-    out[length++] = c;
+    if (byte == 0) break;
+    if (c == ' ' && !(tidy && afterSpace)) {
+      out[length++] = ' ';
+      afterSpace = true;
+    }
   }
   if (tidy && length > 0 && afterSpace) {
     --length;
   }
   out[length] = '\0';
   if (sawEnye != nullptr) {
-    *sawEnye = enye;
+    *sawEnye = (seen & kEnyeBit) != 0;
   }
   return length;
 }
@@ -140,12 +149,15 @@ PersonName PreparePersonName(const char* typed) {
   return name;
 }
 
+// A first word the initial passes over, with the space after it: the prefix alone shows that
+// the word ends there, so no search for the space is needed.
+constexpr std::string_view kInitialSkippedWords[] = {"JOSE ", "MARIA "};
+
 char GivenNameInitial(std::string_view prepared) {
-  const size_t space = prepared.find(' ');
-  if (space != std::string_view::npos) {
-    const std::string_view firstWord = prepared.substr(0, space);
-    if (firstWord == "JOSE" || firstWord == "MARIA") {
-      return space + 1 < prepared.size() ? prepared[space + 1] : 'X';
+  for (const std::string_view word : kInitialSkippedWords) {
+    if (prepared.size() >= word.size() &&
+        std::memcmp(prepared.data(), word.data(), word.size()) == 0) {
+      return prepared.size() > word.size() ? prepared[word.size()] : 'X';
     }
   }
   return prepared.empty() ? 'X' : prepared[0];

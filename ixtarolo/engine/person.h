@@ -6,11 +6,17 @@
 #include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/engine/names.h"
 
+// YYMMDD as DatePart writes it, the same in both stems.
+struct DateDigits {
+  char text[6];
+};
+
 struct PreparedPerson {
   PersonName paternal, maternal, given;
   int year, month, day;
   char sexLetter;     // the first byte of each field as typed, NUL past its end
   char stateCode[2];
+  DateDigits date;
 };
 
 PreparedPerson PreparePerson(const PersonRequest& request);

@@ -81,16 +81,20 @@ char IssuedRfcCheckCharacter(const char* first12) {
   return CheckCharacterOfSum(sum);
 }
 
-void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, RfcTrace* trace) {
+int HomoclavePairSum(std::string_view text) {
   // The digit string is a leading 0 and two digits per character; each digit is paired with
   // the one before it, so only the previous digit needs keeping.
   int sum = 0;
   int previous = 0;
-  for (int i = 0; i < textLength; ++i) {
-    const DigitCode& code = kDigitCodes.code[static_cast<unsigned char>(text[i])];
+  for (const char c : text) {
+    const DigitCode& code = kDigitCodes.code[static_cast<unsigned char>(c)];
     sum += (10 * previous + code.tens) * code.tens + code.innerPair;
     previous = code.units;
   }
+  return sum;
+}
+
+void CompleteRfcFromSum(const char* stem, int sum, char* rfc, RfcTrace* trace) {
   const int kept = sum % 1000;
   const int quotient = kept / kHomoclaveBase;
   const int remainder = kept % kHomoclaveBase;
@@ -105,11 +109,22 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, 
   }
 }
 
+void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, RfcTrace* trace) {
+  CompleteRfcFromSum(stem, HomoclavePairSum(std::string_view(text, static_cast<size_t>(textLength))),
+                     rfc, trace);
+}
+
 void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace) {
   char stem[kStemLength + 1];
   BuildPersonStem(person, KeyKind::Rfc, stem, trace != nullptr ? &trace->stem : nullptr);
-  const FullNameText full = JoinFullName(person.paternal.normalised, person.maternal.normalised,
-                                         person.given.normalised);
-  CompleteRfc(stem, full.text, full.length, rfc, trace != nullptr ? &trace->homoclave : nullptr);
-  if (trace != nullptr) trace->fullName = full;
+  // A space is worth 00: it adds nothing and leaves 0 as the previous digit, as at the start,
+  // so the full name's sum is the sum of its parts' and the joined text is needed only to show.
+  const int sum = HomoclavePairSum(View(person.paternal.normalised)) +
+                  HomoclavePairSum(View(person.maternal.normalised)) +
+                  HomoclavePairSum(View(person.given.normalised));
+  CompleteRfcFromSum(stem, sum, rfc, trace != nullptr ? &trace->homoclave : nullptr);
+  if (trace != nullptr) {
+    trace->fullName = JoinFullName(person.paternal.normalised, person.maternal.normalised,
+                                   person.given.normalised);
+  }
 }

@@ -74,6 +74,12 @@ struct RfcTrace {
   int checkRemainder;  // check sum modulo 11
 };
 
+// The sum of the products of each digit pair of the text's digit string.
+int HomoclavePairSum(std::string_view text);
+
+// Writes the stem, the homoclave from the pair sum, the check character and a NUL.
+void CompleteRfcFromSum(const char* stem, int sum, char* rfc, RfcTrace* trace = nullptr);
+
 // Writes the stem, the homoclave from text, the check character and a NUL: 13 characters.
 void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc,
                  RfcTrace* trace = nullptr);

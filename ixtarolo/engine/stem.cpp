@@ -25,7 +25,7 @@ char PickLetter(LetterSource source, const PreparedNames& names) {
   return '\0';
 }
 
-int FindLetterRow(int lp, int lm) {
+constexpr int FindLetterRow(int lp, int lm) {
   int row = 0;
   while (!(lp >= StemLetterTable[row].paternalMin && lp <= StemLetterTable[row].paternalMax &&
            lm >= StemLetterTable[row].maternalMin && lm <= StemLetterTable[row].maternalMax)) {
@@ -34,10 +34,58 @@ int FindLetterRow(int lp, int lm) {
   return row;
 }
 
+// The table's bounds are 0 to 3 or open, so lengths past 3 read as 3 and the row for each
+// pair of lengths can be looked up instead of searched.
+constexpr int kLongLength = 3;
+
+constexpr bool BoundsEndAtLongLength() {
+  for (const StemLetterRow& row : StemLetterTable) {
+    for (const int bound : {row.paternalMin, row.paternalMax, row.maternalMin, row.maternalMax}) {
+      if (bound > kLongLength && bound != kOrMore) return false;
+    }
+  }
+  return true;
+}
+static_assert(BoundsEndAtLongLength(), "a letter row bound past the lengths the lookup holds");
+
+struct LetterRowMap {
+  int8_t row[kLongLength + 1][kLongLength + 1];
+};
+
+constexpr LetterRowMap BuildLetterRowMap() {
+  LetterRowMap map{};
+  for (int lp = 0; lp <= kLongLength; ++lp) {
+    for (int lm = 0; lm <= kLongLength; ++lm) {
+      map.row[lp][lm] = static_cast<int8_t>(FindLetterRow(lp, lm));
+    }
+  }
+  return map;
+}
+
+constexpr LetterRowMap kLetterRows = BuildLetterRowMap();
+
+int LetterRow(size_t lp, size_t lm) {
+  return kLetterRows.row[lp < kLongLength ? lp : kLongLength][lm < kLongLength ? lm : kLongLength];
+}
+
 // The last two decimal digits of a value.
+struct TwoDigitTable {
+  char digits[100][2];
+};
+
+constexpr TwoDigitTable BuildTwoDigitTable() {
+  TwoDigitTable table{};
+  for (int value = 0; value < 100; ++value) {
+    table.digits[value][0] = static_cast<char>('0' + value / 10);
+    table.digits[value][1] = static_cast<char>('0' + value % 10);
+  }
+  return table;
+}
+
+constexpr TwoDigitTable kTwoDigits = BuildTwoDigitTable();
+
 void WriteTwoDigits(unsigned value, char* out) {
-  out[0] = static_cast<char>('0' + value / 10 % 10);
-  out[1] = static_cast<char>('0' + value % 10);
+  std::memcpy(out, kTwoDigits.digits[value % 100], 2);
 }
 
 constexpr int kWordCount =
@@ -100,8 +148,7 @@ void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, Ste
                             PreparedText(person.given)};
   const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
                                            LetterSource::IN};
-  const int row =
-      FindLetterRow(static_cast<int>(names.p.size()), static_cast<int>(names.m.size()));
+  const int row = LetterRow(names.p.size(), names.m.size());
   char picked[kKeyLetters];
   for (int i = 0; i < kKeyLetters; ++i) {
     const LetterSource source = StemLetterTable[row].letters[i] == LetterSource::Keep
@@ -122,6 +169,6 @@ void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, Ste
   if (trace != nullptr) {
     trace->maskedWord = masked;
   }
-  DatePart(person.year, person.month, person.day, stem + kKeyLetters);
+  std::memcpy(stem + kKeyLetters, person.date.text, sizeof person.date.text);
   stem[kStemLength] = '\0';
 }
