@@ -7,7 +7,7 @@ native_packages=(
   cmake ninja-build git g++ clang libclang-rt-14-dev googletest libgtest-dev libbenchmark-dev
   zlib1g-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 xvfb imagemagick
   python3 nsis zip unzip p7zip-full osslsigncode openssl faketime fonts-wine fonts-liberation
-  strace time
+  strace time hyperfine
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 # libxinerama1:i386 lets 32-bit Wine see the monitors of the dummy X server's layout.
