@@ -40,14 +40,15 @@ mkdir -p "$x_files"
 # One Screen of exactly its size per monitor (without its own Modeline a screen comes up at
 # 1024x768), placed in one Xinerama layout.
 write_xorg_config() {
-  local index=0 spec size x y width height
+  local index=0 monitor size x y width height
+  local -a monitor_list
   printf 'Section "ServerFlags"\n  Option "Xinerama" "on"\n  Option "AutoAddDevices" "false"\n'
   printf '  Option "AutoEnableDevices" "false"\n  Option "DontVTSwitch" "true"\nEndSection\n'
   local layout='Section "ServerLayout"\n  Identifier "layout"\n'
-  IFS=, read -ra specs <<<"$1"
-  for spec in "${specs[@]}"; do
-    [[ $spec =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] ||
-      { echo "with-wine: monitor $spec is not WxH+X+Y" >&2; return 1; }
+  IFS=, read -ra monitor_list <<<"$1"
+  for monitor in "${monitor_list[@]}"; do
+    [[ $monitor =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] ||
+      { echo "with-wine: monitor $monitor is not WxH+X+Y" >&2; return 1; }
     width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
     size="${width}x${height}"
     # About 30 Hz, with the pixel clock kept within the 11 to 300 MHz the dummy driver takes.

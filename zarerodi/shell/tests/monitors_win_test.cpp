@@ -18,11 +18,11 @@ std::vector<RECT> ExpectedMonitors() {
   std::vector<RECT> monitors;
   const char* layout = std::getenv("IXZ_MONITORS");
   if (layout == nullptr) return monitors;
-  std::stringstream specs(layout);
-  std::string spec;
-  while (std::getline(specs, spec, ',')) {
+  std::stringstream monitorList(layout);
+  std::string monitor;
+  while (std::getline(monitorList, monitor, ',')) {
     int width = 0, height = 0, x = 0, y = 0;
-    if (std::sscanf(spec.c_str(), "%dx%d+%d+%d", &width, &height, &x, &y) != 4) return {};
+    if (std::sscanf(monitor.c_str(), "%dx%d+%d+%d", &width, &height, &x, &y) != 4) return {};
     monitors.push_back(RECT{x, y, x + width, y + height});
   }
   const RECT primary = monitors.front();
