@@ -222,6 +222,23 @@ void ClickAt(int x, int y) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
+HWND MakeHostWindow(const char* title, int clientWidth, int clientHeight) {
+  static const ATOM kHostClass = [] {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = DefWindowProcA;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "IxzTestHost";
+    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    return RegisterClassA(&cls);
+  }();
+  RECT rect = {0, 0, clientWidth, clientHeight};
+  AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+  return CreateWindowA(MAKEINTATOM(kHostClass), title,
+                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 50, 50,
+                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                       GetModuleHandleA(nullptr), nullptr);
+}
+
 bool BringToFront(HWND window) {
   HWND root = GetAncestor(window, GA_ROOT);
   DWORD start = GetTickCount();

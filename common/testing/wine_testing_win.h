@@ -71,6 +71,11 @@ void ClickAt(int x, int y);
 // Brings the window's top-level window to the foreground so that typed keys reach it.
 bool BringToFront(HWND window);
 
+// A visible top-level window with a client area of this size that paints white and does
+// nothing else, standing in for the window that hosts a preview or owns a dialog. Like the
+// display settings' preview area, it leaves its children's area alone (WS_CLIPCHILDREN).
+HWND MakeHostWindow(const char* title, int clientWidth, int clientHeight);
+
 struct RunningProcess {
   HANDLE process;
   DWORD processId;

@@ -81,31 +81,12 @@ TEST_F(PlayStripTest, ColumnsPastTheFrameAreBlack) {
   }
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeHost(int clientWidth, int clientHeight) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = HostProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.lpszClassName = "ZarerodiEdgeHost";
-  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RegisterClassA(&cls);
-  RECT rect = {0, 0, clientWidth, clientHeight};
-  AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-  return CreateWindowA("ZarerodiEdgeHost", "edge host",
-                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 60, 60,
-                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                       GetModuleHandleA(nullptr), nullptr);
-}
-
 class PreviewEdgeTest : public WindowThreadTest {
  protected:
   // A host 203 wide: the preview child is 207 wide from column -2, its frame 204 wide, so
   // the host's last column is past the frame.
   void SetUp() override {
-    host_ = MakeHost(203, 150);
+    host_ = MakeHostWindow("edge host", 203, 150);
     ASSERT_NE(host_, nullptr);
     // In front and active before the preview starts: the preview closes when its activation
     // changes.

@@ -9,22 +9,6 @@
 
 namespace {
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeHost() {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = HostProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.lpszClassName = "ZarerodiHostNumberTest";
-  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RegisterClassA(&cls);
-  return CreateWindowA("ZarerodiHostNumberTest", "preview host",
-                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 50, 50, 260, 220, nullptr,
-                       nullptr, GetModuleHandleA(nullptr), nullptr);
-}
-
 uint64_t NumberOf(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
 
 std::string Digits(uint64_t number, int width) {
@@ -60,7 +44,7 @@ const RefusedCase kRefusedCases[] = {
 
 // One test over the table, like the other "NO Preview" cases: each case starts the saver.
 TEST(PreviewHost, RefusedWithBoxAndExitCodeOne) {
-  HWND host = MakeHost();
+  HWND host = MakeHostWindow("preview host", 240, 180);
   ASSERT_NE(host, nullptr);
   for (const RefusedCase& c : kRefusedCases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +69,7 @@ TEST(PreviewHost, RefusedWithBoxAndExitCodeOne) {
 
 // Ten digits are still a number: leading zeros do not make a host invalid.
 TEST(PreviewHost, TenDigitsWithLeadingZerosAccepted) {
-  HWND host = MakeHost();
+  HWND host = MakeHostWindow("preview host", 240, 180);
   ASSERT_NE(host, nullptr);
   ASSERT_TRUE(BringToFront(host));
   RunningProcess saver{};

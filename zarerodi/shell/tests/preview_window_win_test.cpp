@@ -9,25 +9,6 @@
 
 namespace {
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeHost(int clientWidth, int clientHeight) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = HostProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.lpszClassName = "ZarerodiPreviewHost";
-  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RegisterClassA(&cls);
-  RECT rect = {0, 0, clientWidth, clientHeight};
-  AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-  return CreateWindowA("ZarerodiPreviewHost", "preview host",
-                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 60, 60,
-                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                       GetModuleHandleA(nullptr), nullptr);
-}
-
 int CountChanged(const ScreenCapture& a, const ScreenCapture& b) {
   int changed = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) changed += a.pixels[i] != b.pixels[i];
@@ -37,7 +18,7 @@ int CountChanged(const ScreenCapture& a, const ScreenCapture& b) {
 class PreviewWindow : public WindowThreadTest {
  protected:
   void SetUp() override {
-    host_ = MakeHost(200, 150);
+    host_ = MakeHostWindow("preview host", 200, 150);
     ASSERT_NE(host_, nullptr);
     // In front and active before the preview starts: the preview closes when its activation
     // changes.

@@ -210,25 +210,6 @@ TEST_F(SaverRun, DeactivationEnds) {
   DestroyWindow(other);
 }
 
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeHostWindow(const char* title, int clientWidth, int clientHeight) {
-  WNDCLASSA cls{};
-  cls.lpfnWndProc = HostProc;
-  cls.hInstance = GetModuleHandleA(nullptr);
-  cls.lpszClassName = "ZarerodiTestHost";
-  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  RegisterClassA(&cls);
-  RECT rect = {0, 0, clientWidth, clientHeight};
-  AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-  // Like the display settings' preview area, the host leaves its children's area alone.
-  return CreateWindowA("ZarerodiTestHost", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 50, 50,
-                       rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                       GetModuleHandleA(nullptr), nullptr);
-}
-
 // The preview once it has become a visible child of the host.
 HWND WaitForChild(HWND host, DWORD timeoutMs) {
   HWND child = nullptr;
