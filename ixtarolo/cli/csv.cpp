@@ -209,7 +209,10 @@ size_t ReadMoreCsvInput(CsvInput& input) {
 
 namespace {
 
-enum ScanState { kFieldStart, kUnquoted, kQuoted, kAfterQuote };
+constexpr int kFieldStart = kCsvFieldStart;
+constexpr int kUnquoted = kCsvUnquoted;
+constexpr int kQuoted = kCsvQuoted;
+constexpr int kAfterQuote = kCsvAfterQuote;
 
 // The reader's rules reduced to where a record ends: a quote opens a field only at its
 // start, a doubled quote stays inside it, and text after a closing quote is plain again.
@@ -291,6 +294,19 @@ CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size
   return scan;
 }
 
+size_t CloseCutCsvRecord(int state, bool unterminated, char delimiter, char* out) {
+  size_t count = 0;
+  if (unterminated) {
+    // A quote that opens a field (or, after a closing quote, doubles it) leaves it open.
+    if (state == kUnquoted) out[count++] = delimiter;
+    if (state != kQuoted) out[count++] = '"';
+    return count;
+  }
+  if (state == kQuoted) out[count++] = '"';
+  out[count++] = '\n';
+  return count;
+}
+
 bool SkipByteOrderMark(CsvInput& input) {
   ReadAhead(input, kUtf8Mark.size());
   if (std::string_view(input.buffer.data(), input.filled).substr(0, kUtf8Mark.size()) !=
@@ -299,6 +315,36 @@ bool SkipByteOrderMark(CsvInput& input) {
   }
   input.position += kUtf8Mark.size();
   return true;
+}
+
+bool StartsWithUtf16Mark(CsvInput& input) {
+  ReadAhead(input, 2);
+  if (input.filled < 2) return false;
+  const unsigned char first = static_cast<unsigned char>(input.buffer[0]);
+  const unsigned char second = static_cast<unsigned char>(input.buffer[1]);
+  return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+}
+
+bool EndsLinesWithCrAlone(CsvInput& input) {
+  bool quoted = false;
+  size_t scanned = 0;
+  ReadAhead(input, 1);
+  for (;;) {
+    for (; scanned < input.filled; ++scanned) {
+      const char c = input.buffer[scanned];
+      if (c == '"') quoted = !quoted;
+      if (quoted) continue;
+      if (c == '\n') return false;
+      if (c != '\r') continue;
+      // The byte after the CR decides; read it when it is not here yet.
+      if (scanned + 1 == input.filled && !input.ended && input.filled < input.buffer.size()) {
+        ReadAhead(input, input.filled + 1);
+      }
+      return scanned + 1 == input.filled || input.buffer[scanned + 1] != '\n';
+    }
+    if (input.ended || input.filled == input.buffer.size()) return false;
+    ReadAhead(input, input.filled + 1);
+  }
 }
 
 char DetectCsvDelimiter(CsvInput& input) {

@@ -70,9 +70,11 @@ size_t ReadMoreCsvInput(CsvInput& input);
 // Finds where records end without taking their fields apart, so that the input can be cut
 // into blocks of whole records; the state carries a record over from one piece to the next.
 // A record ends at a line feed outside quotes, exactly where ReadCsvRecord ends it.
+enum CsvScanState { kCsvFieldStart, kCsvUnquoted, kCsvQuoted, kCsvAfterQuote };
+
 struct CsvScanner {
   char delimiter;
-  int state = 0;  // at the start of a field
+  int state = kCsvFieldStart;
 };
 
 struct CsvScan {
@@ -84,8 +86,26 @@ struct CsvScan {
 // Scans bytes until they end, or until a record ends at or past `enough` bytes.
 CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough);
 
+// Past this many bytes a record has passed one of the bounds above: a field of 1 MiB, 4 MiB of
+// text (each byte of text at most two in the input, as a doubled quote) or 16384 fields
+// (each with a delimiter and two quotes). The reader finds the same bound in these first
+// bytes as in the whole record, so the rest of it need not be kept.
+constexpr size_t kLongestKeptCsvRecord = 2 * kMaxCsvRecordBytes + 3 * kMaxCsvFields + 16;
+
+// The bytes (at most 3, written at out) that end a record cut short where the scanner stood
+// in `state`, as the whole record ends: closed by a line end, or, when unterminated, with a
+// quoted field still open. Returns their count.
+size_t CloseCutCsvRecord(int state, bool unterminated, char delimiter, char* out);
+
 // Skips a UTF-8 byte-order mark at the start of the input; true when there was one.
 bool SkipByteOrderMark(CsvInput& input);
+
+// True when the input starts with a UTF-16 byte-order mark (FF FE or FE FF), read ahead.
+bool StartsWithUtf16Mark(CsvInput& input);
+
+// True when the first line ends in a CR that no LF follows, outside quotes, read ahead: a
+// file whose lines all end that way would read as one record.
+bool EndsLinesWithCrAlone(CsvInput& input);
 
 // The delimiter of the first line, read ahead without consuming it: whichever of ',', ';'
 // and tab stands most often outside quotes; ',' on a tie.

@@ -11,10 +11,26 @@ std::string OutputFailureText(int error) {
   return text;
 }
 
+int WriteOutput(std::FILE* out, const char* bytes, size_t size) {
+  if (size == 0) return 0;
+  errno = 0;
+  const bool whole = std::fwrite(bytes, 1, size, out) == size;
+  if (whole && !std::ferror(out)) return 0;
+  const int reason = WriteFailureReason(errno);
+  return reason != 0 ? reason : EIO;
+}
+
+int FlushReason(std::FILE* out) {
+  errno = 0;
+  if (std::fflush(out) == 0) return 0;
+  const int reason = WriteFailureReason(errno);
+  return reason != 0 ? reason : EIO;
+}
+
 bool FlushOutput(std::FILE* out, std::FILE* err, const char* who, int writeError) {
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
-  const int error = flushed ? writeError : errno;
+  const int error = flushed ? writeError : WriteFailureReason(errno);
   if (flushed && !std::ferror(out)) return true;
   std::fprintf(err, "%s: %s\n", who, OutputFailureText(error).c_str());
   return false;
@@ -25,7 +41,7 @@ int CloseOutput(std::FILE* out, std::FILE* err, int status) {
   errno = 0;
   // A closed standard output that nothing was written to lost nothing.
   if (std::fclose(out) != 0 && !reported && errno != EBADF) {
-    std::fprintf(err, "ixtarolo-cli: %s\n", OutputFailureText(errno).c_str());
+    std::fprintf(err, "ixtarolo-cli: %s\n", OutputFailureText(WriteFailureReason(errno)).c_str());
     return kExitOutputNotWritten;
   }
   return status;

@@ -1,0 +1,5 @@
+#include "ixtarolo/cli/output.h"
+
+int WriteFailureReason(int error) {
+  return error;
+}
