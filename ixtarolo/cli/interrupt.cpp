@@ -19,6 +19,9 @@ void OnInterrupt(int) {
 }  // namespace
 
 void CatchInterrupt() {
+  // A program started with Ctrl-C ignored (in the background, under nohup) keeps it so.
+  struct sigaction current;
+  if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnInterrupt;

@@ -11,15 +11,6 @@ std::string OutputFailureText(int error) {
   return text;
 }
 
-int WriteOutput(std::FILE* out, const char* bytes, size_t size) {
-  if (size == 0) return 0;
-  errno = 0;
-  const bool whole = std::fwrite(bytes, 1, size, out) == size;
-  if (whole && !std::ferror(out)) return 0;
-  const int reason = WriteFailureReason(errno);
-  return reason != 0 ? reason : EIO;
-}
-
 int FlushReason(std::FILE* out) {
   errno = 0;
   if (std::fflush(out) == 0) return 0;
@@ -30,8 +21,9 @@ int FlushReason(std::FILE* out) {
 bool FlushOutput(std::FILE* out, std::FILE* err, const char* who, int writeError) {
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
-  const int error = flushed ? writeError : WriteFailureReason(errno);
-  if (flushed && !std::ferror(out)) return true;
+  // The first failure's reason stands: a later flush fails only because of it.
+  const int error = writeError != 0 || flushed ? writeError : WriteFailureReason(errno);
+  if (flushed && !std::ferror(out) && writeError == 0) return true;
   std::fprintf(err, "%s: %s\n", who, OutputFailureText(error).c_str());
   return false;
 }

@@ -191,6 +191,53 @@ TEST_F(BatchTest, UnterminatedQuoteReported) {
   EXPECT_NE(output.find("row 2: a quoted field is not closed"), std::string::npos) << output;
 }
 
+// Files the reader would take wrongly are refused by name, with nothing written: UTF-16 (a
+// spreadsheet's "Unicode text") would read as one column of odd bytes, and lines that end in
+// a CR alone ("CSV (Macintosh)") as one header row holding the whole file.
+struct RefusedCase {
+  std::string_view name;
+  std::string_view bytes;
+  std::string_view message;
+};
+
+constexpr RefusedCase kRefusedCases[] = {
+    {"Utf16LittleEndianWithTabs",
+     std::string_view("\xFF\xFEk\0i\0n\0d\0\t\0p\0\r\0\n\0", 20),
+     "is UTF-16 text (as \"Unicode text\" saves it); the batch reads UTF-8 and"},
+    {"Utf16BigEndian", std::string_view("\xFE\xFF\0k\0i\0n\0d\0,\0p", 14), "is UTF-16 text"},
+    {"CrOnlyLineEnds",
+     "kind,paternal,maternal,given,company,date,sex,state\r"
+     "person,Perez,Lopez,Juan,,1985-07-14,H,JC\r",
+     "the lines of the input end in a CR alone (as \"CSV (Macintosh)\" saves them)"},
+    {"CrOnlyHeaderAlone", "kind,paternal,maternal,given,company,date,sex,state\r",
+     "end in a CR alone"},
+    {"CrOnlyAfterAQuotedHeader",
+     "\"kind\",\"paternal\r\n\",maternal,given,company,date,sex,state\rperson,P,,J,,1985-07-14,H,JC\r",
+     "end in a CR alone"},
+};
+
+class BatchRefusedTest : public BatchTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(BatchRefusedTest, NamedAndNothingWritten) {
+  const RefusedCase& c = GetParam();
+  EXPECT_EQ(Run(c.bytes), kExitRowsFailed);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BatchRefusedTest, testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST_F(BatchTest, CrInsideAFieldAndCrlfLineEndsStillRead) {
+  EXPECT_EQ(Run("kind,paternal,maternal,given,company,date,sex,state\r\n"
+                "person,Pe\rrez,Lopez,Juan,,1985-07-14,H,JC\r\n"
+                "person,Perez,Lopez,Juan,,1985-07-14,H,JC\n"),
+            kExitSuccess)
+      << messages;
+  EXPECT_NE(output.find("\"Pe\rrez\""), std::string::npos) << output;
+  EXPECT_NE(output.find("PELJ850714"), std::string::npos) << output;
+}
+
 TEST(BatchOutputTest, UnwritableOutputIsNoSuccess) {
   // A stream opened for reading refuses every write, as a full disk would.
   const char* path = "batch_output_test.tmp";

@@ -1,5 +1,0 @@
-#include "ixtarolo/cli/output.h"
-
-int WriteFailureReason(int error) {
-  return error;
-}
