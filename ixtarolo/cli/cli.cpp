@@ -67,10 +67,10 @@ constexpr char kHelp[] =
     "Exit codes: 0 every key computed (validate: every key valid); 1 validate found an\n"
     "invalid key; 2 some batch input had errors (each named in the error column, or on\n"
     "standard error), the input could not be read to its end, or the output could not be\n"
-    "written (the reason follows the message); 64 the command line itself is wrong (unknown command or option, a missing\n"
-    "value, a file that cannot be opened); 65 person, company or explain refused the values\n"
-    "given (a day not in the calendar, no name, a sex or state not in the lists), each\n"
-    "named on standard error; 130 batch stopped by Ctrl-C.\n";
+    "written (the message gives the reason); 64 the command line itself is wrong (unknown\n"
+    "command or option, a missing value, a file that cannot be opened); 65 person, company\n"
+    "or explain refused the values given (a day not in the calendar, no name, a sex or\n"
+    "state not in the lists), each named on standard error; 130 batch stopped by Ctrl-C.\n";
 
 void PrintProblems(const std::vector<FieldProblem>& problems, const char* const* optionNames,
                    std::FILE* err) {

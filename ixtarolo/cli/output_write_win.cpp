@@ -35,7 +35,9 @@ int WriteOutput(std::FILE* out, const char* bytes, size_t size) {
   while (size > 0) {
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(handle, bytes, chunk, &written, nullptr)) return ErrorNumber(GetLastError(), EIO);
+    if (!WriteFile(handle, bytes, chunk, &written, nullptr)) {
+      return ErrorNumber(GetLastError(), EIO);
+    }
     if (written == 0) return EIO;
     bytes += written;
     size -= written;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ixtarolo/cli/input_file.h"
+#include "ixtarolo/cli/tests/cli_test_support.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
@@ -25,15 +26,6 @@ ReadResult ReadAll(void* context, char* buffer, size_t size) {
   std::memcpy(buffer, source.bytes.data() + source.position, n);
   source.position += n;
   return {n, 0};
-}
-
-std::string ReadBack(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  return text;
 }
 
 // Runs a batch over bytes; the output and the messages on the error stream.
@@ -212,7 +204,8 @@ constexpr RefusedCase kRefusedCases[] = {
     {"CrOnlyHeaderAlone", "kind,paternal,maternal,given,company,date,sex,state\r",
      "end in a CR alone"},
     {"CrOnlyAfterAQuotedHeader",
-     "\"kind\",\"paternal\r\n\",maternal,given,company,date,sex,state\rperson,P,,J,,1985-07-14,H,JC\r",
+     "\"kind\",\"paternal\r\n\",maternal,given,company,date,sex,state\r"
+     "person,P,,J,,1985-07-14,H,JC\r",
      "end in a CR alone"},
 };
 
