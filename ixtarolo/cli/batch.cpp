@@ -95,5 +95,11 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
                     ", the rows after it were not read",
                 kExitInterrupted);
   }
-  return end.rowFailed ? kExitRowsFailed : kExitSuccess;
+  if (end.failedRows > 0) {
+    return Fail(options, err,
+                std::to_string(end.failedRows) + " of " + std::to_string(end.rows) +
+                    (end.rows == 1 ? " row" : " rows") + (end.failedRows == 1 ? " was" : " were") +
+                    " not computed; the error column says why");
+  }
+  return kExitSuccess;
 }

@@ -45,7 +45,8 @@ struct Block {
   long endRow = 0;  // the row after its last
   size_t charge = 0;
   bool computed = false;
-  bool rowFailed = false;
+  long rows = 0;        // data rows in it, blank lines not counted
+  long failedRows = 0;  // of those, rows with an error
   CsvRecord record;  // the worker's record
   OutputBytes output;
 };
@@ -55,8 +56,8 @@ struct Pipeline {
   std::FILE* out = nullptr;
   std::mutex mutex;
   std::condition_variable toWorkers;  // a block handed on, or the input ended
-  std::condition_variable toOthers;   // a block computed (for the writer) or written (for the
-                                      // cutting thread), or the input ended
+  std::condition_variable toWriter;   // a block computed, or the input ended
+  std::condition_variable toCutter;   // a block written, or the output failed
   std::vector<Block> blocks;
   // Blocks by their number in input order: handed on, taken by a worker, written.
   size_t handedOn = 0;
@@ -66,7 +67,8 @@ struct Pipeline {
   bool inputEnded = false;
   bool writeFailed = false;
   int writeError = 0;
-  bool rowFailed = false;
+  long rows = 0;
+  long failedRows = 0;
   std::atomic<long> rowsWritten{0};
 
   Block& At(size_t number) { return blocks[number % blocks.size()]; }
@@ -82,11 +84,13 @@ void ComputeBlock(Block& block, const BatchRowFormat& format, CsvInput& reader) 
   reader.ended = true;
   reader.readError = 0;
   block.output.size = 0;
-  block.rowFailed = false;
+  block.rows = 0;
+  block.failedRows = 0;
   long row = block.firstRow;
   for (; ReadCsvRecord(reader, record); ++row) {
     if (record.blank) continue;
-    if (!WriteBatchRow(record, format, row, block.output)) block.rowFailed = true;
+    ++block.rows;
+    if (!WriteBatchRow(record, format, row, block.output)) ++block.failedRows;
   }
   std::swap(reader.buffer, block.input);
 }
@@ -94,11 +98,12 @@ void ComputeBlock(Block& block, const BatchRowFormat& format, CsvInput& reader) 
 // Takes the room a block's rows will need on the cutting thread, and gives it back on the
 // writing one: memory is then allocated and freed in one place, where it can be used again,
 // rather than kept by each worker's own allocator for the next large row, jobs times over.
+// Blocks of the usual size keep their room from one use to the next and need none of this.
 void TakeRoom(Block& block) {
-  const size_t rows = static_cast<size_t>(block.endRow - block.firstRow);
-  const size_t output = block.inputSize + block.inputSize / 2 + 64 * rows;
-  if (block.output.bytes.size() < output) block.output.bytes.resize(output);
   if (block.inputSize > kBlockBytes) {
+    const size_t rows = static_cast<size_t>(block.endRow - block.firstRow);
+    const size_t output = block.inputSize + block.inputSize / 2 + 64 * rows;
+    if (block.output.bytes.size() < output) block.output.bytes.resize(output);
     CsvRecord& record = block.record;
     record.text.reserve(std::min(block.inputSize, kMaxCsvRecordBytes));
     const size_t fields = std::min(block.inputSize, kMaxCsvFields) + 1;
@@ -130,7 +135,8 @@ void RunWorker(Pipeline& pipeline) {
     ComputeBlock(block, pipeline.format, reader);
     lock.lock();
     block.computed = true;
-    pipeline.toOthers.notify_all();
+    // Only the block the writer waits for can let it go on.
+    if (&block == &pipeline.At(pipeline.written)) pipeline.toWriter.notify_one();
   }
 }
 
@@ -144,7 +150,7 @@ void RunWriter(Pipeline& pipeline, const OutputBytes& header) {
     if (error != 0 && !pipeline.writeFailed) {
       pipeline.writeFailed = true;
       pipeline.writeError = error;
-      pipeline.toOthers.notify_all();
+      pipeline.toCutter.notify_one();
     }
     if (pipeline.written == pipeline.handedOn && pipeline.inputEnded) break;
     Block& block = pipeline.At(pipeline.written);
@@ -157,7 +163,7 @@ void RunWriter(Pipeline& pipeline, const OutputBytes& header) {
         lock.lock();
         continue;
       }
-      pipeline.toOthers.wait(lock);
+      pipeline.toWriter.wait(lock);
       continue;
     }
     const bool writing = !pipeline.writeFailed;
@@ -167,13 +173,14 @@ void RunWriter(Pipeline& pipeline, const OutputBytes& header) {
       unflushed = true;
     }
     pipeline.rowsWritten.store(block.endRow - 1, std::memory_order_relaxed);
-    GiveBackRoom(block);
+    if (block.inputSize > kKeptBlockBytes) GiveBackRoom(block);
     lock.lock();
-    pipeline.rowFailed = pipeline.rowFailed || block.rowFailed;
+    pipeline.rows += block.rows;
+    pipeline.failedRows += block.failedRows;
     pipeline.charged -= block.charge;
     block.computed = false;
     ++pipeline.written;
-    pipeline.toOthers.notify_all();
+    pipeline.toCutter.notify_one();
   }
   lock.unlock();
   if (!pipeline.writeFailed) {
@@ -206,7 +213,7 @@ bool TakeBlock(BlockCutter& cutter) {
   Pipeline& pipeline = cutter.pipeline;
   std::unique_lock<std::mutex> lock(pipeline.mutex);
   while (!pipeline.writeFailed && pipeline.handedOn - pipeline.written == pipeline.blocks.size()) {
-    pipeline.toOthers.wait(lock);
+    pipeline.toCutter.wait(lock);
   }
   if (pipeline.writeFailed) return false;
   cutter.block = &pipeline.At(pipeline.handedOn);
@@ -268,7 +275,7 @@ void HandOn(BlockCutter& cutter) {
   std::unique_lock<std::mutex> lock(pipeline.mutex);
   // Within the budget, or alone: a block larger than the budget still goes on.
   while (pipeline.charged > 0 && pipeline.charged + block->charge > kBatchMemoryBudget) {
-    pipeline.toOthers.wait(lock);
+    pipeline.toCutter.wait(lock);
   }
   pipeline.charged += block->charge;
   ++pipeline.handedOn;
@@ -362,9 +369,9 @@ PipelineEnd RunBatchPipeline(CsvInput& input, const BatchRowFormat& format, int 
     pipeline.inputEnded = true;
   }
   pipeline.toWorkers.notify_all();
-  pipeline.toOthers.notify_all();
+  pipeline.toWriter.notify_all();
   for (std::thread& thread : threads) thread.join();
   if (progress != nullptr) progress->rows = pipeline.rowsWritten.load(std::memory_order_relaxed);
-  return {row, pipeline.rowFailed, pipeline.writeFailed ? pipeline.writeError : 0,
+  return {row, pipeline.rows, pipeline.failedRows, pipeline.writeFailed ? pipeline.writeError : 0,
           cutter.interrupted};
 }

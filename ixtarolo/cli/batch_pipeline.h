@@ -20,7 +20,8 @@ constexpr size_t kBatchMemoryBudget = 64u << 20;
 
 struct PipelineEnd {
   long row;         // the row after the last one read whole
-  bool rowFailed;   // some row had an error
+  long rows;        // data rows written, blank lines not counted
+  long failedRows;  // of those, rows with an error
   int writeError;   // the reason a write failed (an errno value), or 0
   bool interrupted; // Ctrl-C stopped the reading
 };

@@ -1,7 +1,5 @@
 #include "ixtarolo/engine/request_check.h"
 
-#include <cstring>
-
 namespace {
 
 void Add(RequestCheck& check, RequestProblem problem, RequestField field) {
@@ -10,16 +8,30 @@ void Add(RequestCheck& check, RequestProblem problem, RequestField field) {
 
 bool IsSexLetter(const char* letter) {
   for (const SexRow& row : SexTable) {
-    if (std::strcmp(letter, row.letter) == 0) return true;
+    if (letter[0] == row.letter[0] && letter[1] == '\0') return true;
   }
   return false;
 }
 
+// Which two capitals are a state code, from StateTable: a row is looked up, not searched for.
+struct StateCodeSet {
+  bool known[26][26];
+};
+
+constexpr StateCodeSet BuildStateCodeSet() {
+  StateCodeSet set{};
+  for (const StateRow& row : StateTable) set.known[row.code[0] - 'A'][row.code[1] - 'A'] = true;
+  return set;
+}
+
+constexpr StateCodeSet kStateCodes = BuildStateCodeSet();
+
 bool IsStateCode(const char* code) {
-  for (const StateRow& row : StateTable) {
-    if (std::strcmp(code, row.code) == 0) return true;
-  }
-  return false;
+  const int first = code[0] - 'A';
+  if (first < 0 || first >= 26) return false;
+  const int second = code[1] - 'A';
+  if (second < 0 || second >= 26 || code[2] != '\0') return false;
+  return kStateCodes.known[first][second];
 }
 
 }  // namespace

@@ -310,9 +310,23 @@ TEST_P(BatchFileTest, ReadAndWrittenInTheirOwnForm) {
   options.delimiter = c.delimiter;
   const int status = RunWith(c.input, options);
   EXPECT_EQ(output, WithWorkedKeys(c.expected));
-  EXPECT_EQ(status, c.expected.find("row ") == std::string::npos ? kExitSuccess
-                                                                 : kExitRowsFailed);
-  EXPECT_EQ(messages, "");
+  const bool rowsFail = c.expected.find("row ") != std::string::npos;
+  EXPECT_EQ(status, rowsFail ? kExitRowsFailed : kExitSuccess);
+  // Standard error holds the summary line when rows fail, and nothing otherwise.
+  EXPECT_EQ(messages.empty(), !rowsFail) << messages;
+  if (rowsFail) {
+    EXPECT_NE(messages.find("not computed; the error column says why"), std::string::npos);
+  }
+}
+
+TEST_F(BatchTest, FailedRowsSummedUpOnStandardError) {
+  EXPECT_EQ(Run(std::string(kHeader) + "\nperson,Perez,,Juan,,1985-07-14,H,JC\n\n"
+                                       "robot,,,,,,,\nperson,,,,,1985-02-30,X,ZZ\n"),
+            kExitRowsFailed);
+  EXPECT_EQ(messages,
+            "ixtarolo-cli batch: 2 of 3 rows were not computed; the error column says why\n");
+  EXPECT_EQ(RunWith(std::string(kHeader) + "\nrobot,,,,,,,\n", BatchOptions{}), kExitRowsFailed);
+  EXPECT_EQ(messages, "ixtarolo-cli batch: 1 of 1 row was not computed; the error column says why\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, BatchFileTest, testing::ValuesIn(kFileCases),
