@@ -170,27 +170,26 @@ def defined_functions(text):
 DEBIAN_PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
 
 
-def package_of(command, cache):
-    """The package that owns the command found on PATH, or None when there is none."""
-    if command in cache:
-        return cache[command]
-    found = shutil.which(command, path=DEBIAN_PATH)
-    package = None
-    if found:
-        real = os.path.realpath(found)
-        # With merged /usr, dpkg knows /bin/grep and the PATH finds /usr/bin/grep.
-        candidates = [found, real] + [re.sub(r"^/usr(/s?bin/)", r"\1", p) for p in (found, real)]
-        for candidate in candidates:
-            result = subprocess.run(["dpkg-query", "-S", candidate], capture_output=True, text=True)
-            owners = [l for l in result.stdout.splitlines() if not l.startswith("diversion by")]
-            if result.returncode == 0 and owners:
-                owner = owners[0].split(": ")[0].split(",")[0].strip()
-                package = re.sub(r":(amd64|all)$", "", owner)
-                break
-        else:
-            package = "?" + found  # on PATH, but no package owns it
-    cache[command] = package
-    return package
+def owners_of(commands):
+    """{command: its package, "?PATH" when no package owns it, None when not on PATH}.
+    One dpkg-query for all of them: each call reads every package's file list."""
+    found = {command: shutil.which(command, path=DEBIAN_PATH) for command in commands}
+    candidates = {}
+    for command, path in found.items():
+        if path:
+            real = os.path.realpath(path)
+            # With merged /usr, dpkg knows /bin/grep and the PATH finds /usr/bin/grep.
+            for candidate in (path, real, *(re.sub(r"^/usr(/s?bin/)", r"\1", p) for p in (path, real))):
+                candidates.setdefault(candidate, set()).add(command)
+    result = subprocess.run(["dpkg-query", "-S", *sorted(candidates)], capture_output=True, text=True)
+    owners = {}
+    for line in result.stdout.splitlines():
+        if line.startswith("diversion by") or ": " not in line:
+            continue
+        package, path = line.split(": ", 1)
+        for command in candidates.get(path.strip(), ()):
+            owners.setdefault(command, re.sub(r":(amd64|all)$", "", package.split(",")[0].strip()))
+    return {command: owners.get(command, "?" + path if path else None) for command, path in found.items()}
 
 
 def installed_with(packages):
@@ -203,13 +202,12 @@ def installed_with(packages):
     return {re.sub(r":(amd64|all)$", "", name) for name in names if not name.startswith("<")}
 
 
-def required(package, cache):
-    if package not in cache:
-        result = subprocess.run(["dpkg-query", "-W", "-f", "${Priority} ${Essential}", package],
-                                capture_output=True, text=True)
-        cache[package] = result.returncode == 0 and (
-            result.stdout.startswith("required") or result.stdout.endswith("yes"))
-    return cache[package]
+def required_packages(packages):
+    """Those of the packages that every Debian system has (priority required, or essential)."""
+    result = subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Priority} ${Essential}\n",
+                             *sorted(packages)], capture_output=True, text=True)
+    return {fields[0] for fields in (line.split() for line in result.stdout.splitlines())
+            if len(fields) >= 2 and (fields[1] == "required" or fields[-1] == "yes")}
 
 
 def main(argv):
@@ -219,27 +217,27 @@ def main(argv):
     bootstrap, paths = argv[1], argv[2:]
     listed = subprocess.run(["bash", bootstrap, "--list"], capture_output=True, text=True, check=True)
     packages = installed_with(listed.stdout.split())
-    owners, priorities, faults, checked = {}, {}, [], 0
     scripts = list(scripts_under(paths))
     texts = {script: open(script, encoding="utf-8", errors="replace").read() for script in scripts}
     functions = set().union(*(defined_functions(text) for text in texts.values()))
-    for script, text in texts.items():
-        for line, word in commands_in(text):
-            if (word in SHELL_WORDS or word in functions or "/" in word or "$" in word
-                    or word.startswith("-") or not re.match(r"^[A-Za-z0-9][A-Za-z0-9._+-]*$", word)):
-                continue
-            checked += 1
-            package = package_of(word, owners)
-            where = f"{script}:{line}: {word}"
-            if package is None:
-                faults.append(f"{where}: not installed here, and so from no package the bootstrap installs")
-            elif package.startswith("?"):
-                faults.append(f"{where}: {package[1:]} belongs to no Debian package")
-            elif package not in packages and not required(package, priorities):
-                faults.append(f"{where}: from package {package}, which the bootstrap does not install")
+    uses = [(script, line, word) for script, text in texts.items() for line, word in commands_in(text)
+            if not (word in SHELL_WORDS or word in functions or "/" in word or "$" in word
+                    or word.startswith("-") or not re.match(r"^[A-Za-z0-9][A-Za-z0-9._+-]*$", word))]
+    owners = owners_of({word for _, _, word in uses})
+    required = required_packages({p for p in owners.values() if p and not p.startswith("?")})
+    faults = []
+    for script, line, word in uses:
+        package = owners[word]
+        where = f"{script}:{line}: {word}"
+        if package is None:
+            faults.append(f"{where}: not installed here, and so from no package the bootstrap installs")
+        elif package.startswith("?"):
+            faults.append(f"{where}: {package[1:]} belongs to no Debian package")
+        elif package not in packages and package not in required:
+            faults.append(f"{where}: from package {package}, which the bootstrap does not install")
     for fault in faults:
         print(fault)
-    print(f"bootstrap-list: {checked} commands in {len(scripts)} scripts, {len(faults)} not installed by the bootstrap")
+    print(f"bootstrap-list: {len(uses)} commands in {len(scripts)} scripts, {len(faults)} not installed by the bootstrap")
     return 1 if faults else 0
 
 
