@@ -47,18 +47,18 @@ code=0
 wait "$pid" || code=$?
 check "rows pouring in" "$code"
 
-# A pipe that stays open with nothing more to read: this script holds its writing end.
+# A pipe that stays open with nothing more to read: a sleeping writer holds it.
 : > "$work/out"
 mkfifo "$work/input"
 "$cli" batch "$work/input" --jobs 8 --no-progress > "$work/out" 2> "$work/err" &
 pid=$!
-exec 3> "$work/input"
-printf '%s\n%s\n' "$header" "$row" >&3
+(printf '%s\n%s\n' "$header" "$row"; exec sleep 60) > "$work/input" &
+writer=$!
 wait_for "$work/out" 100
 kill -INT "$pid"
 code=0
 wait "$pid" || code=$?
-exec 3>&-
+kill "$writer"
 check "waiting input" "$code"
 
 exit $((failures > 0))
