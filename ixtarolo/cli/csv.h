@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ixtarolo/cli/csv_rules.h"
+
 struct ReadResult {
   size_t count;  // bytes read; 0 with no error at the end of the input
   int error;     // the errno value of a failed read, or 0
@@ -60,7 +62,13 @@ struct CsvRecord {
 
 // False at the end of the input (or when a read failed: see readError). Line ends are CRLF
 // or LF. A record read while a read failed is cut short: readError is set when it returns.
+// A record without quotes is taken in one piece; others follow kCsvRules, taking runs of
+// plain text at once.
 bool ReadCsvRecord(CsvInput& input, CsvRecord& record);
+
+// The same, every byte one step through kCsvRules: the plain form the fast ones are tested
+// against.
+bool ReadCsvRecordByteByByte(CsvInput& input, CsvRecord& record);
 
 // For a reader that takes whole records out of the buffer itself: moves the unread bytes to
 // the start of the buffer and reads once after them, ending the input at its end or on a
@@ -70,8 +78,6 @@ size_t ReadMoreCsvInput(CsvInput& input);
 // Finds where records end without taking their fields apart, so that the input can be cut
 // into blocks of whole records; the state carries a record over from one piece to the next.
 // A record ends at a line feed outside quotes, exactly where ReadCsvRecord ends it.
-enum CsvScanState { kCsvFieldStart, kCsvUnquoted, kCsvQuoted, kCsvAfterQuote };
-
 struct CsvScanner {
   char delimiter;
   int state = kCsvFieldStart;
@@ -83,8 +89,13 @@ struct CsvScan {
   long records;     // records that ended in them
 };
 
-// Scans bytes until they end, or until a record ends at or past `enough` bytes.
+// Scans bytes until they end, or until a record ends at or past `enough` bytes; line feeds
+// outside quotes are counted eight bytes at a time.
 CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough);
+
+// The same, every byte one step through kCsvRules.
+CsvScan ScanCsvRecordsByteByByte(CsvScanner& scanner, const char* bytes, size_t size,
+                                 size_t enough);
 
 // Past this many bytes a record has passed one of the bounds above: a field of 1 MiB, 4 MiB of
 // text (each byte of text at most two in the input, as a doubled quote) or 16384 fields
