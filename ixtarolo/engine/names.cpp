@@ -40,8 +40,8 @@ bool IsVowel(char c) {
 
 // Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
 // spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
-// Letters, most of the bytes, take the first branch; the NUL, spaces and dropped bytes the
-// second.
+// The fast form of NormaliseIntoPlainly below: one table lookup a byte, the enye noted by a
+// bit of its entry, and letters, most of the bytes, on the first branch.
 int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
   const unsigned char* map = kNormaliseMap.out[static_cast<int>(rule)];
   int length = 0;
@@ -70,6 +70,46 @@ int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool*
   if (sawEnye != nullptr) {
     *sawEnye = (seen & kEnyeBit) != 0;
   }
+  return length;
+}
+
+// The byte as the rules write it: its capital, a space, X or nothing for the enye, or 0 for
+// a byte that is dropped.
+char PlainCapital(unsigned char byte, EnyeRule rule) {
+  if (byte >= 'A' && byte <= 'Z') return static_cast<char>(byte);
+  if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 'a' + 'A');
+  if (byte == ' ') return ' ';
+  if (byte == kSmallEnye || byte == kCapitalEnye) return rule == EnyeRule::EnyeAsX ? 'X' : 0;
+  for (const AccentedVowelRow& row : AccentedVowelTable) {
+    for (unsigned char source : row.sources) {
+      if (byte == source) return row.written;
+    }
+  }
+  return 0;
+}
+
+// NormaliseInto as the rules read, one step at a time: each byte written as its capital,
+// then, when tidying, the spaces at both ends dropped and each run of them made one.
+int NormaliseIntoPlainly(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
+  int length = 0;
+  bool enye = false;
+  for (int i = 0; i < kMaxFieldLength && source[i] != '\0'; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(source[i]);
+    enye = enye || byte == kSmallEnye || byte == kCapitalEnye;
+    const char c = PlainCapital(byte, rule);
+    if (c != 0) out[length++] = c;
+  }
+  if (tidy) {
+    int kept = 0;
+    for (int i = 0; i < length; ++i) {
+      if (out[i] == ' ' && (kept == 0 || out[kept - 1] == ' ')) continue;
+      out[kept++] = out[i];
+    }
+    if (kept > 0 && out[kept - 1] == ' ') --kept;
+    length = kept;
+  }
+  out[length] = '\0';
+  if (sawEnye != nullptr) *sawEnye = enye;
   return length;
 }
 
@@ -124,6 +164,18 @@ FieldText NormaliseName(const char* source, EnyeRule rule) {
 FieldText NormaliseTidied(const char* source, EnyeRule rule, bool* sawEnye) {
   FieldText result;
   result.length = NormaliseInto(source, rule, true, result.text, sawEnye);
+  return result;
+}
+
+FieldText NormaliseNamePlainly(const char* source, EnyeRule rule) {
+  FieldText result;
+  result.length = NormaliseIntoPlainly(source, rule, false, result.text, nullptr);
+  return result;
+}
+
+FieldText NormaliseTidiedPlainly(const char* source, EnyeRule rule, bool* sawEnye) {
+  FieldText result;
+  result.length = NormaliseIntoPlainly(source, rule, true, result.text, sawEnye);
   return result;
 }
 

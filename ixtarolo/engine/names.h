@@ -89,6 +89,11 @@ FieldText NormaliseName(const char* source, EnyeRule rule);
 // sawEnye, when given, tells whether the source held an enye: only then do the two rules differ.
 FieldText NormaliseTidied(const char* source, EnyeRule rule, bool* sawEnye = nullptr);
 
+// The same two as the rules read them, one byte and one step at a time: the plain forms the
+// fast ones above are tested against.
+FieldText NormaliseNamePlainly(const char* source, EnyeRule rule);
+FieldText NormaliseTidiedPlainly(const char* source, EnyeRule rule, bool* sawEnye = nullptr);
+
 // The length of the phrase the text starts with (the first matching row), or 0: the part a
 // leading particle or article takes, which the keys skip.
 int LeadingPhraseLength(std::string_view text, const PhraseTable& table);

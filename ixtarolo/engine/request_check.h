@@ -4,7 +4,7 @@
 // and the command line only word each fault and point at its field.
 #include "ixtarolo/engine/identifiers.h"
 
-enum class RequestField { Surnames, GivenNames, Date, Sex, State, CompanyName };
+enum class RequestField { Surnames, GivenNames, CompanyName, Date, Sex, State };
 
 enum class RequestProblem {
   NoSurname,          // both surnames empty: one is enough

@@ -1,11 +1,15 @@
 // Arbitrary bytes as the fields of both requests: every key must keep its length and alphabet,
-// both ways of computing a person's keys agree, and for a real date the keys hold its digits.
+// both ways of computing a person's keys agree, and for a real date the keys hold its digits;
+// the fast name normalisation writes what its plain form writes, and the request check names
+// each field at most once, in field order.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/names.h"
+#include "ixtarolo/engine/request_check.h"
 
 namespace {
 
@@ -102,6 +106,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (IsTableCode(person.stateCode) && std::strncmp(curp + 11, person.stateCode, 2) != 0) {
     std::abort();
+  }
+
+  for (const char* name : {person.paternalSurname, person.maternalSurname, person.givenNames,
+                           company.companyName}) {
+    for (EnyeRule rule : {EnyeRule::DropEnye, EnyeRule::EnyeAsX}) {
+      bool fastEnye = false;
+      bool plainEnye = false;
+      if (View(NormaliseTidied(name, rule, &fastEnye)) !=
+              View(NormaliseTidiedPlainly(name, rule, &plainEnye)) ||
+          fastEnye != plainEnye ||
+          View(NormaliseName(name, rule)) != View(NormaliseNamePlainly(name, rule))) {
+        std::abort();
+      }
+    }
+  }
+  for (const RequestCheck& check : {CheckPersonRequest(person), CheckCompanyRequest(company)}) {
+    for (int i = 1; i < check.count; ++i) {
+      if (check.faults[i].field <= check.faults[i - 1].field) std::abort();
+    }
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "ixtarolo/engine/tests/test_text.h"
 
@@ -39,16 +40,31 @@ constexpr NormaliseCase kNormaliseCases[] = {
     {"Empty", "", EnyeRule::EnyeAsX, ""},
 };
 
-class NormaliseNameTest : public testing::TestWithParam<NormaliseCase> {};
+// The fast normalisation and its plain form run through the same cases.
+class NormaliseNameTest : public testing::TestWithParam<std::tuple<NormaliseCase, bool>> {};
 
 TEST_P(NormaliseNameTest, WritesCapitalsAndSpaces) {
-  const NormaliseCase& c = GetParam();
+  const NormaliseCase& c = std::get<0>(GetParam());
+  const bool plainly = std::get<1>(GetParam());
   const FieldText source = Text(c.source);
-  EXPECT_EQ(View(NormaliseName(source.text, c.rule)), c.expected);
+  const FieldText written = plainly ? NormaliseNamePlainly(source.text, c.rule)
+                                    : NormaliseName(source.text, c.rule);
+  EXPECT_EQ(View(written), c.expected);
+  // Tidied, both forms agree too, and on whether an enye was read.
+  bool fastEnye = false;
+  bool plainEnye = true;
+  EXPECT_EQ(View(NormaliseTidied(source.text, c.rule, &fastEnye)),
+            View(NormaliseTidiedPlainly(source.text, c.rule, &plainEnye)));
+  EXPECT_EQ(fastEnye, plainEnye);
+  EXPECT_EQ(fastEnye, c.source.find_first_of("\xF1\xD1") != std::string_view::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NormaliseNameTest, testing::ValuesIn(kNormaliseCases),
-                         [](const auto& info) { return CaseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, NormaliseNameTest,
+                         testing::Combine(testing::ValuesIn(kNormaliseCases), testing::Bool()),
+                         [](const auto& info) {
+                           return CaseName(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_plainly" : "_fast");
+                         });
 
 TEST(NormaliseNameTest, LongInputCutTo259Bytes) {
   const std::string typed(400, 'a');
@@ -128,18 +144,24 @@ constexpr TextCase kTidyCases[] = {
     {"Empty", "", ""},
 };
 
-class NormaliseTidiedTest : public testing::TestWithParam<TextCase> {};
+class NormaliseTidiedTest : public testing::TestWithParam<std::tuple<TextCase, bool>> {};
 
 TEST_P(NormaliseTidiedTest, TrimsAndCollapses) {
-  const TextCase& c = GetParam();
+  const TextCase& c = std::get<0>(GetParam());
   const FieldText typed = Text(c.input);
-  const FieldText text = NormaliseTidied(typed.text, EnyeRule::DropEnye);
+  const FieldText text = std::get<1>(GetParam())
+                             ? NormaliseTidiedPlainly(typed.text, EnyeRule::DropEnye)
+                             : NormaliseTidied(typed.text, EnyeRule::DropEnye);
   EXPECT_EQ(View(text), c.expected);
   EXPECT_EQ(text.text[text.length], '\0');
 }
 
-INSTANTIATE_TEST_SUITE_P(Spaces, NormaliseTidiedTest, testing::ValuesIn(kTidyCases),
-                         [](const auto& info) { return CaseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spaces, NormaliseTidiedTest,
+                         testing::Combine(testing::ValuesIn(kTidyCases), testing::Bool()),
+                         [](const auto& info) {
+                           return CaseName(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_plainly" : "_fast");
+                         });
 
 enum class Picker { Vowel, Consonant, Initial };
 
