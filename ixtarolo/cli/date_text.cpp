@@ -34,9 +34,41 @@ DateError ParseIsoDate(std::string_view text, Date& date) {
                                                          : DateError::NotInCalendar;
 }
 
+DateError ParseDate(std::string_view text, Date& date) {
+  const size_t first = text.find_first_of("/-");
+  if (first != 1 && first != 2) {
+    // A number of days since 1900, perhaps with a time of day after the point.
+    const std::string_view whole = text.substr(0, text.find_first_of(".,"));
+    int ignored = 0;
+    if (whole.size() <= 6 && ReadDigits(whole, ignored) &&
+        (whole.size() == text.size() || ReadDigits(text.substr(whole.size() + 1), ignored))) {
+      return DateError::SpreadsheetNumber;
+    }
+    return ParseIsoDate(text, date);
+  }
+  const char separator = text[first];
+  const size_t second = text.find(separator, first + 1);
+  if (second == std::string_view::npos || second - first - 1 < 1 || second - first - 1 > 2 ||
+      !ReadDigits(text.substr(0, first), date.day) ||
+      !ReadDigits(text.substr(first + 1, second - first - 1), date.month)) {
+    return DateError::BadForm;
+  }
+  const std::string_view year = text.substr(second + 1);
+  if (!ReadDigits(year, date.year)) return DateError::BadForm;
+  if (year.size() == 2) return DateError::TwoDigitYear;
+  if (year.size() != 4) return DateError::BadForm;
+  return IsCalendarDate(date.year, date.month, date.day) ? DateError::None
+                                                         : DateError::NotInCalendar;
+}
+
 const char* DateErrorText(DateError error) {
   switch (error) {
-    case DateError::BadForm: return "is not a date written YYYY-MM-DD";
+    case DateError::BadForm: return "is not a date written YYYY-MM-DD or DD/MM/YYYY";
+    case DateError::TwoDigitYear:
+      return "has a year of two digits: write the year with four digits";
+    case DateError::SpreadsheetNumber:
+      return "is a number: this is a spreadsheet date number; format the column as a date "
+             "(AAAA-MM-DD or DD/MM/AAAA) before saving";
     case DateError::NotInCalendar:
       return "is not a day of the calendar (years 1601 to 30827, the day must exist in its month)";
     case DateError::None: break;

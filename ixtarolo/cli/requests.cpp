@@ -40,8 +40,11 @@ void ReadDate(std::string_view text, uint16_t& year, uint16_t& month, uint16_t& 
               DateError& dateError) {
   year = month = day = 0;
   Date date{};
-  dateError = ParseIsoDate(text, date);
-  if (dateError == DateError::BadForm || date.year > 0xFFFF) return;
+  dateError = ParseDate(text, date);
+  if ((dateError != DateError::None && dateError != DateError::NotInCalendar) ||
+      date.year > 0xFFFF) {
+    return;
+  }
   year = static_cast<uint16_t>(date.year);
   month = static_cast<uint16_t>(date.month);
   day = static_cast<uint16_t>(date.day);

@@ -49,4 +49,47 @@ TEST_P(ParseIsoDateTest, Parses) {
 INSTANTIATE_TEST_SUITE_P(Dates, ParseIsoDateTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+// Expected values: the ISO cases above where ParseDate reads them alike, and the day-first
+// forms a spreadsheet in Mexico shows (the calculator's order, DD MM AAAA), with a year of
+// four digits; a year of two digits and a date saved as the spreadsheet's day number are
+// refused with their own errors.
+constexpr Case kAnyFormCases[] = {
+    {"Iso", "1985-07-14", DateError::None, 1985, 7, 14},
+    {"IsoFiveDigitYear", "30827-12-31", DateError::None, 30827, 12, 31},
+    {"IsoFeb29NonLeapYear", "2001-02-29", DateError::NotInCalendar, 0, 0, 0},
+    {"Slashes", "14/07/1985", DateError::None, 1985, 7, 14},
+    {"Dashes", "14-07-1985", DateError::None, 1985, 7, 14},
+    {"OneDigitDayAndMonth", "1/7/1985", DateError::None, 1985, 7, 1},
+    {"SlashesFeb29NonLeapYear", "29/02/2001", DateError::NotInCalendar, 0, 0, 0},
+    {"SlashesLeapDay", "29/02/2000", DateError::None, 2000, 2, 29},
+    {"MonthFirstIsRefusedByTheCalendar", "07/14/1985", DateError::NotInCalendar, 0, 0, 0},
+    {"MixedSeparators", "14/07-1985", DateError::BadForm, 0, 0, 0},
+    {"TwoDigitYear", "14/07/85", DateError::TwoDigitYear, 0, 0, 0},
+    {"TwoDigitYearDashes", "14-07-85", DateError::TwoDigitYear, 0, 0, 0},
+    {"ThreeDigitYear", "14/07/985", DateError::BadForm, 0, 0, 0},
+    {"FiveDigitYearDayFirst", "14/07/19850", DateError::BadForm, 0, 0, 0},
+    {"SpreadsheetNumber", "31242", DateError::SpreadsheetNumber, 0, 0, 0},
+    {"SpreadsheetNumberWithTime", "31242.5", DateError::SpreadsheetNumber, 0, 0, 0},
+    {"YearFirstWithTwoDigits", "85-07-14", DateError::TwoDigitYear, 0, 0, 0},
+    {"ThreeDigitDay", "140/07/1985", DateError::BadForm, 0, 0, 0},
+    {"TrailingText", "14/07/1985x", DateError::BadForm, 0, 0, 0},
+    {"Empty", "", DateError::BadForm, 0, 0, 0},
+};
+
+class ParseDateTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ParseDateTest, Parses) {
+  const Case& c = GetParam();
+  Date date{};
+  EXPECT_EQ(ParseDate(c.text, date), c.error);
+  if (c.error == DateError::None) {
+    EXPECT_EQ(date.year, c.year);
+    EXPECT_EQ(date.month, c.month);
+    EXPECT_EQ(date.day, c.day);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, ParseDateTest, testing::ValuesIn(kAnyFormCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
 }  // namespace
