@@ -54,6 +54,14 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
   const bool marked = SkipByteOrderMark(input);
   const std::string refused = RefusedInput(input, options);
   if (!refused.empty()) return Fail(options, err, refused);
+  if (marked && !options.detectEncoding && encoding == TextEncoding::Cp1252) {
+    return Fail(options, err,
+                std::string(options.inputName) +
+                    " starts with a UTF-8 byte-order mark, so it is UTF-8: read it without "
+                    "--encoding cp1252");
+  }
+  bool encodingDecided = !options.detectEncoding || marked;
+  if (marked) encoding = TextEncoding::Utf8;
   input.delimiter = options.delimiter != '\0' ? options.delimiter : DetectCsvDelimiter(input);
   const char delimiter = input.delimiter;
   CsvRecord header;
@@ -80,7 +88,10 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
     headerBytes.size += kUtf8Mark.size();
   }
   WriteBatchHeader(header, delimiter, headerBytes);
-  const BatchRowFormat format{&columns, encoding, delimiter};
+  for (size_t i = 0; i < header.fieldCount && !encodingDecided; ++i) {
+    encodingDecided = DecideTextEncoding(header.fields[i], encoding);
+  }
+  const BatchRowFormat format{&columns, encoding, delimiter, encodingDecided};
   const PipelineEnd end =
       RunBatchPipeline(input, format, options.jobs, headerBytes, out, options.progress);
   // A full disk or a closed pipe must not pass for a finished batch.

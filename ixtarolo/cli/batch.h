@@ -13,7 +13,10 @@ struct BatchOptions {
   char delimiter = '\0';                // ',', ';' or tab; '\0' to take the header's
   const char* inputName = "the input";  // for messages: a file's name, or standard input
   ProgressMeter* progress = nullptr;    // counts the rows when there is one
-  int jobs = 1;  // threads that compute rows; 1 computes them on the calling thread
+  int jobs = 1;  // threads that compute rows
+  // The encoding is the input's own, decided as DecideTextEncoding says (a UTF-8 mark
+  // settles it), rather than the one given.
+  bool detectEncoding = false;
 };
 
 // Returns kExitSuccess; kExitRowsFailed when a row (or the header) had a problem or the input

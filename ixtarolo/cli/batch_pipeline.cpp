@@ -45,6 +45,7 @@ struct Block {
   long endRow = 0;  // the row after its last
   size_t charge = 0;
   bool computed = false;
+  TextEncoding encoding = TextEncoding::Utf8;  // the input's, as decided by the time it was cut
   long rows = 0;        // data rows in it, blank lines not counted
   long failedRows = 0;  // of those, rows with an error
   CsvRecord record;  // the worker's record
@@ -74,8 +75,9 @@ struct Pipeline {
   Block& At(size_t number) { return blocks[number % blocks.size()]; }
 };
 
-void ComputeBlock(Block& block, const BatchRowFormat& format, CsvInput& reader) {
+void ComputeBlock(Block& block, BatchRowFormat format, CsvInput& reader) {
   CsvRecord& record = block.record;
+  format.encoding = block.encoding;
   // The block's bytes become the reader's buffer: an input that has ended, and so is never
   // read from.
   std::swap(reader.buffer, block.input);
@@ -204,6 +206,8 @@ struct BlockCutter {
   bool cut = false;        // it has passed kLongestKeptCsvRecord: the rest is not kept
   int keptState = kCsvFieldStart;  // where the scanner stood at the end of what is kept
   bool interrupted = false;        // Ctrl-C ended the reading
+  TextEncoding encoding;           // the input's, once decided
+  bool encodingDecided;
 };
 
 // Waits for the next block to be free, unless one is being filled; false when the output
@@ -270,6 +274,12 @@ void HandOn(BlockCutter& cutter) {
   if (block == nullptr || block->inputSize == 0 || cutter.longRecord > 0) return;
   block->endRow = cutter.row;
   block->charge = BlockCharge(block->inputSize, block->endRow - block->firstRow);
+  // The input is read in order here, so the first byte above 127 decides for it once.
+  if (!cutter.encodingDecided) {
+    cutter.encodingDecided = DecideTextEncoding(
+        std::string_view(block->input.data(), block->inputSize), cutter.encoding);
+  }
+  block->encoding = cutter.encoding;
   TakeRoom(*block);
   Pipeline& pipeline = cutter.pipeline;
   std::unique_lock<std::mutex> lock(pipeline.mutex);
@@ -363,6 +373,8 @@ PipelineEnd RunBatchPipeline(CsvInput& input, const BatchRowFormat& format, int 
     threads.emplace_back(RunWriter, std::ref(pipeline), std::cref(header));
   }
   BlockCutter cutter{pipeline, input, progress};
+  cutter.encoding = format.encoding;
+  cutter.encodingDecided = format.encodingDecided;
   const long row = CutBlocks(cutter);
   {
     std::lock_guard<std::mutex> lock(pipeline.mutex);

@@ -37,6 +37,7 @@ struct BatchRowFormat {
   const BatchColumns* columns;
   TextEncoding encoding;
   char delimiter;
+  bool encodingDecided;  // false while only ASCII was read and the encoding is to be found
 };
 
 // Appends the header row with the three added columns, and a CRLF.

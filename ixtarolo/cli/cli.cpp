@@ -43,8 +43,14 @@ constexpr char kHelp[] =
     "      surname, a legal entity company and date. Writes every row as read, in order, with\n"
     "      the columns rfc, curp and error added. Rows are numbered as in a spreadsheet: the\n"
     "      header is row 1. Reads standard input when FILE is - or missing. The output has the\n"
-    "      encoding of the input (UTF-8 unless --encoding cp1252), its delimiter and CRLF line\n"
-    "      ends; a UTF-8 byte-order mark at the start is kept.\n"
+    "      encoding of the input, its delimiter and CRLF line ends; a UTF-8 byte-order mark at\n"
+    "      the start is kept.\n"
+    "      Encodings: UTF-8 and Windows-1252 (\"ANSI\"). A UTF-8 byte-order mark makes the\n"
+    "      input UTF-8. Otherwise, while its bytes are ASCII both read alike; the first byte\n"
+    "      above 127 decides for the whole input: UTF-8 when a valid UTF-8 sequence starts\n"
+    "      there, Windows-1252 otherwise. --encoding utf-8 or cp1252 forces one (cp1252 is\n"
+    "      refused for a marked input, and a name that reads as UTF-8 letters refuses its\n"
+    "      row). UTF-16 (\"Unicode text\") and lines that end in a CR alone are refused.\n"
     "      The delimiter is the one of , ; and tab that the header holds most often, unless\n"
     "      --delimiter names it. A row may hold at most 16384 fields, 1048576 bytes in one\n"
     "      field and 4194304 bytes in all: a longer row is not read and its error column says\n"
@@ -57,8 +63,9 @@ constexpr char kHelp[] =
     "      lengths are. Ctrl-C stops the reading: the rows read by then are written whole,\n"
     "      and the exit code is 130.\n"
     "\n"
-    "Values: dates are YYYY-MM-DD on the Windows calendar (years 1601 to 30827, the day must\n"
-    "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
+    "Values: dates are YYYY-MM-DD, or day first as DD/MM/YYYY or DD-MM-YYYY (a year of four\n"
+    "digits), on the Windows calendar (years 1601 to 30827, the day must exist in its\n"
+    "month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
     "  AS BC BS CC CS CH CL CM DF DG GT GR HG JC MC MN MS NE (born abroad) NT NL OC PL QT QR\n"
     "  SP SL SR TC TS TL VZ YN ZS\n"
     "Names may hold any character of Windows-1252; names longer than 259 bytes are cut to\n"
@@ -194,7 +201,8 @@ int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, st
                                     : static_cast<int>(processors == 0 ? 1
                                                        : processors > kMaxJobs ? kMaxJobs
                                                                                : processors);
-  const BatchOptions batch{options.delimiter, name.c_str(), streams.progress, jobs};
+  const BatchOptions batch{options.delimiter, name.c_str(), streams.progress, jobs,
+                           !options.encodingGiven};
   CatchInterrupt();
   const int status = RunBatch(input, options.encoding, out, err, batch);
   if (file != in) std::fclose(file);

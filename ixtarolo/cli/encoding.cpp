@@ -169,6 +169,35 @@ ConversionResult ToCp1252(std::string_view text, TextEncoding encoding, char* ou
   return {ConversionError::None, 0};
 }
 
+bool DecideTextEncoding(std::string_view bytes, TextEncoding& encoding) {
+  size_t i = 0;
+  // Eight ASCII bytes at a time: most files are ASCII for long stretches.
+  while (i + 8 <= bytes.size() && (LoadWord(bytes.data() + i) & kHighBits) == 0) i += 8;
+  for (; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) continue;
+    uint32_t code = 0;
+    encoding = DecodeUtf8(bytes, i, code) > 1 ? TextEncoding::Utf8 : TextEncoding::Cp1252;
+    return true;
+  }
+  return false;
+}
+
+bool LooksLikeUtf8Letters(std::string_view text) {
+  bool letter = false;
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    uint32_t code = 0;
+    const size_t length = DecodeUtf8(text, i, code);
+    if (length < 2) return false;
+    letter = letter || (code >= 0xC0 && code <= 0xFF && code != 0xD7 && code != 0xF7);
+    i += length;
+  }
+  return letter;
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string out;
   for (char c : text) {

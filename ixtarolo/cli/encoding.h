@@ -34,5 +34,16 @@ std::string Cp1252ToUtf8(std::string_view text);
 // Unpaired surrogates become U+FFFD, which Windows-1252 then refuses with a clear message.
 std::string Utf16ToUtf8(const uint16_t* text, size_t length);
 
+// How an input of either encoding is read when no encoding is given: while its bytes are
+// ASCII both read alike; the first byte above 127 decides for the whole input, UTF-8 when a
+// valid UTF-8 sequence starts there and Windows-1252 otherwise. Returns false, with nothing
+// decided, while bytes holds only ASCII.
+bool DecideTextEncoding(std::string_view bytes, TextEncoding& encoding);
+
+// True when text, read as Windows-1252, is really UTF-8: every byte above 127 is part of a
+// valid UTF-8 sequence and one of them is a letter of Latin-1 ("\xC3\xA9", which Windows-1252
+// shows as two characters, is an e with an acute accent).
+bool LooksLikeUtf8Letters(std::string_view text);
+
 // A short English reason, for messages.
 const char* ConversionErrorText(ConversionError error);

@@ -126,6 +126,7 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args, CliOptions& 
       if (name != "--encoding") {
         return Fail("unknown option " + name);
       }
+      options.encodingGiven = true;
       if (value == "utf-8" || value == "utf8") {
         options.encoding = TextEncoding::Utf8;
       } else if (value == "cp1252" || value == "windows-1252") {

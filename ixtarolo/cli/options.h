@@ -18,6 +18,7 @@ struct CliOptions {
   bool company = false;  // explain: a legal entity's key rather than a person's
   std::string file = "-";
   TextEncoding encoding = TextEncoding::Utf8;
+  bool encodingGiven = false;  // batch: --encoding named it; otherwise the input decides
   char delimiter = '\0';  // '\0': the header's
   ProgressMode progress = ProgressMode::Terminal;
   int jobs = 0;  // batch: threads that compute rows; 0 for one per processor

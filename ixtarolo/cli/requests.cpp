@@ -23,6 +23,12 @@ void ReadName(std::string_view text, TextEncoding encoding, InputField field, ch
     problems.push_back({field, std::string(ConversionErrorText(result.error)) + " (character " +
                                    std::to_string(result.position) + ")"});
     std::strcpy(out, "?");
+  } else if (encoding == TextEncoding::Cp1252 && LooksLikeUtf8Letters(text)) {
+    // Read this way the name would give another key, and look right beside it.
+    problems.push_back({field, "holds UTF-8 letters read as Windows-1252 (an accented e as two "
+                               "characters, A-tilde and the copyright sign): the file is likely "
+                               "UTF-8; read it as UTF-8 (without --encoding cp1252)"});
+    std::strcpy(out, "?");
   }
 }
 

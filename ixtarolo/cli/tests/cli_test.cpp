@@ -269,6 +269,24 @@ TEST(HelpTest, StatesTheBoundsOfARecord) {
   EXPECT_NE(run.output.find("--no-progress"), std::string::npos);
 }
 
+// Without --encoding the input's first byte above 127 decides its encoding; with it the
+// option does. Windows-1252 "P\xE9rez" then gives the key of UTF-8 "P\xC3\xA9rez".
+TEST(BatchEncodingOptionTest, TheInputDecidesUnlessTheOptionSays) {
+  std::FILE* people = std::tmpfile();
+  std::fputs("kind,paternal,maternal,given,company,date,sex,state\n"
+             "person,P\xE9rez,L\xF3pez,Juan,,1985-07-14,H,JC\n",
+             people);
+  std::rewind(people);
+  const CommandRun decided = RunCommand({"batch", "-"}, people);
+  EXPECT_EQ(decided.status, 0) << decided.output;
+  EXPECT_NE(decided.output.find("PELJ8507142A5"), std::string::npos) << decided.output;
+  std::rewind(people);
+  const CommandRun forced = RunCommand({"batch", "-", "--encoding", "utf-8"}, people);
+  EXPECT_EQ(forced.status, 2);
+  EXPECT_NE(forced.output.find("is not valid UTF-8"), std::string::npos) << forced.output;
+  std::fclose(people);
+}
+
 TEST(ProgressOptionTest, NothingOnAStandardErrorThatIsNoTerminal) {
   std::FILE* people = std::tmpfile();
   std::fputs("kind,paternal,maternal,given,company,date,sex,state\n"

@@ -13,3 +13,25 @@ inline std::string ReadBack(std::FILE* file) {
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   return text;
 }
+
+#include <cstring>
+#include <string_view>
+
+#include "ixtarolo/cli/csv.h"
+
+// Bytes handed out as reads of at most `chunk` bytes.
+struct ByteSource {
+  std::string_view bytes;
+  size_t position = 0;
+  size_t chunk = static_cast<size_t>(-1);
+};
+
+inline ReadResult ReadByteSource(void* context, char* buffer, size_t size) {
+  ByteSource& source = *static_cast<ByteSource*>(context);
+  size_t n = source.bytes.size() - source.position;
+  if (n > size) n = size;
+  if (n > source.chunk) n = source.chunk;
+  std::memcpy(buffer, source.bytes.data() + source.position, n);
+  source.position += n;
+  return {n, 0};
+}
