@@ -13,6 +13,13 @@ bool ReadDigits(std::string_view text, int& value) {
   return !text.empty();
 }
 
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !text.empty();
+}
+
 }  // namespace
 
 DateError ParseIsoDate(std::string_view text, Date& date) {
@@ -39,9 +46,8 @@ DateError ParseDate(std::string_view text, Date& date) {
   if (first != 1 && first != 2) {
     // A number of days since 1900, perhaps with a time of day after the point.
     const std::string_view whole = text.substr(0, text.find_first_of(".,"));
-    int ignored = 0;
-    if (whole.size() <= 6 && ReadDigits(whole, ignored) &&
-        (whole.size() == text.size() || ReadDigits(text.substr(whole.size() + 1), ignored))) {
+    if (whole.size() <= 6 && AllDigits(whole) &&
+        (whole.size() == text.size() || AllDigits(text.substr(whole.size() + 1)))) {
       return DateError::SpreadsheetNumber;
     }
     return ParseIsoDate(text, date);
@@ -54,9 +60,10 @@ DateError ParseDate(std::string_view text, Date& date) {
     return DateError::BadForm;
   }
   const std::string_view year = text.substr(second + 1);
-  if (!ReadDigits(year, date.year)) return DateError::BadForm;
+  if ((year.size() != 2 && year.size() != 4) || !ReadDigits(year, date.year)) {
+    return DateError::BadForm;
+  }
   if (year.size() == 2) return DateError::TwoDigitYear;
-  if (year.size() != 4) return DateError::BadForm;
   return IsCalendarDate(date.year, date.month, date.day) ? DateError::None
                                                          : DateError::NotInCalendar;
 }

@@ -204,6 +204,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   CheckCp1252Input(text, capacity);
   CheckUtf8Input(text, capacity);
+  // Bytes that decide on UTF-8 hold a valid sequence where they decide; bytes that read as
+  // UTF-8 letters are valid UTF-8 throughout.
+  TextEncoding decided = TextEncoding::Cp1252;
+  bool high = false;
+  for (char c : text) high = high || static_cast<unsigned char>(c) >= 0x80;
+  if (DecideTextEncoding(text, decided) != high) std::abort();
+  if (LooksLikeUtf8Letters(text)) {
+    std::string bytes;
+    if (ToCp1252(text, TextEncoding::Utf8, bytes).error == ConversionError::InvalidUtf8) {
+      std::abort();
+    }
+  }
   CheckUtf16Input(text);
   return 0;
 }

@@ -33,8 +33,32 @@ bool IsWindowsDay(int year, int month, int day) {
 
 }  // namespace
 
+// Any form: a date read is a day of the calendar and prints back, day first or ISO, as a text
+// that reads as the same date; an ISO text reads as ParseIsoDate reads it.
+void CheckAnyForm(std::string_view text) {
+  Date date{-1, -1, -1};
+  const DateError error = ParseDate(text, date);
+  if (DateErrorText(error) == nullptr) std::abort();
+  if (HasDateForm(text)) {
+    Date iso{-1, -1, -1};
+    if (error != ParseIsoDate(text, iso)) std::abort();
+  }
+  if (error != DateError::None) return;
+  if (!IsWindowsDay(date.year, date.month, date.day)) std::abort();
+  char printed[32];
+  // Day first takes a year of four digits only; the five-digit ones print back as ISO.
+  std::snprintf(printed, sizeof printed, date.year <= 9999 ? "%3$02d/%2$02d/%1$04d" : "%d-%02d-%02d",
+                date.year, date.month, date.day);
+  Date again{-1, -1, -1};
+  if (ParseDate(printed, again) != DateError::None || again.year != date.year ||
+      again.month != date.month || again.day != date.day) {
+    std::abort();
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckAnyForm(text);
   Date date{-1, -1, -1};
   const DateError error = ParseIsoDate(text, date);
   if (DateErrorText(error) == nullptr) std::abort();

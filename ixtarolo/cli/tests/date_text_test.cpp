@@ -73,6 +73,8 @@ constexpr Case kAnyFormCases[] = {
     {"YearFirstWithTwoDigits", "85-07-14", DateError::TwoDigitYear, 0, 0, 0},
     {"ThreeDigitDay", "140/07/1985", DateError::BadForm, 0, 0, 0},
     {"TrailingText", "14/07/1985x", DateError::BadForm, 0, 0, 0},
+    {"YearOfManyDigits", "02-02-033333333333333333333", DateError::BadForm, 0, 0, 0},
+    {"NumberWithALongFraction", "31242.333333333333333333", DateError::SpreadsheetNumber, 0, 0, 0},
     {"Empty", "", DateError::BadForm, 0, 0, 0},
 };
 
