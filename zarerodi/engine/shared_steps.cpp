@@ -1,6 +1,5 @@
 #include "zarerodi/engine/shared_steps.h"
 
-#include "zarerodi/engine/animation.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"

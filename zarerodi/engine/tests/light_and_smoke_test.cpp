@@ -58,14 +58,13 @@ struct Block {
 
 // What the frame loop did before the sweep: smoke into the other block, light from the drawn
 // frame (near view) or from the smoke (far view) into the drawn one.
-void ReferenceFinish(Block& drawn, Block& smoked, const LightAndSmokeFrame& f,
-                     std::vector<uint8_t>& scratch) {
+void ReferenceFinish(Block& drawn, Block& smoked, const LightAndSmokeFrame& f) {
   const size_t bytes = drawn.rowBytes * f.height;
-  kReferenceKernels.smokeFilter(smoked.Frame(), drawn.Frame(), bytes, drawn.rowBytes, f.fade);
+  SmokeFilterReference(smoked.Frame(), drawn.Frame(), bytes, drawn.rowBytes, f.fade);
   const std::vector<uint8_t> source(f.lightOnSmoke ? smoked.Frame() : drawn.Frame(),
                                     (f.lightOnSmoke ? smoked.Frame() : drawn.Frame()) + bytes);
-  kReferenceKernels.addLight(f.lightX, f.lightY, f.intensity, source.data(), drawn.Frame(), f.width,
-                             f.height, scratch.data());
+  AddLightReference(f.lightX, f.lightY, f.intensity, source.data(), drawn.Frame(), f.width,
+                    f.height);
 }
 
 class LightAndSmokeTest : public ::testing::TestWithParam<std::tuple<const PassKernels*, SizeCase>> {
@@ -84,7 +83,7 @@ TEST_P(LightAndSmokeTest, BandsGiveTheReferenceBits) {
       LightAndSmokeFrame f{expectedDrawn.Frame(), expectedSmoked.Frame(), size.width, size.height,
                            light.x, light.y, light.intensity, 1, far, false};
       UseKernels(&kReferenceKernels);
-      ReferenceFinish(expectedDrawn, expectedSmoked, f, scratch);
+      ReferenceFinish(expectedDrawn, expectedSmoked, f);
       UseKernels(form);
       for (const bool stream : {false, true}) {
         for (const int32_t bands : {1, 2, 3, 7, 16}) {
