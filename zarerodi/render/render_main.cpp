@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
   workers.threads = options.threads ? static_cast<int32_t>(options.threads)
                                     : std::clamp(processors, 1, kMaxFrameThreads);
-  workers.platform = StandardThreads();
+  StandardThreads threads;
+  workers.platform = &threads;
   Output out;
   out.dir = options.outDir;
   FrameHooks hooks{ShowFrame, nullptr, &out};

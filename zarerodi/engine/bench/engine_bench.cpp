@@ -195,7 +195,8 @@ void BM_Frame(benchmark::State& state) {
   StartAnimation(StandardAllocator());
   FrameWorkers workers;
   workers.threads = threads;
-  workers.platform = StandardThreads();
+  StandardThreads platform;
+  workers.platform = &platform;
   FrameHooks hooks{nullptr, nullptr, nullptr};
   hooks.workers = &workers;
   for (int32_t warm = 0; warm < 30; ++warm) RunFrame(hooks);

@@ -130,7 +130,8 @@ TEST(LightAndSmokeThreads, SameBitsAtEveryThreadCount) {
       SCOPED_TRACE(::testing::Message() << threads << " threads" << (far ? ", far" : ""));
       FrameWorkers workers;
       workers.threads = threads;
-      workers.platform = StandardThreads();
+      StandardThreads platform;
+      workers.platform = &platform;
       const StoppedAtEnd stop{workers};
       for (int32_t run = 0; run < 3; ++run) {
         Block sharedDrawn = drawn, sharedSmoked = smoked;
@@ -195,19 +196,27 @@ struct PartCounts {
   std::atomic<int32_t> runs[64];
 };
 
-void CountPart(void* context, int32_t index) {
-  static_cast<PartCounts*>(context)->runs[index].fetch_add(1, std::memory_order_relaxed);
-}
+class CountParts final : public SharedWork {
+ public:
+  explicit CountParts(PartCounts& counts) : counts_(counts) {}
+  void RunPart(int32_t index) const override {
+    counts_.runs[index].fetch_add(1, std::memory_order_relaxed);
+  }
+
+ private:
+  PartCounts& counts_;
+};
 
 TEST(FrameWorkersTest, EveryPartRunsOnceAndWorkersStartOnce) {
   FrameWorkers workers;
   workers.threads = 4;
-  workers.platform = StandardThreads();
+  StandardThreads platform;
+  workers.platform = &platform;
   const StoppedAtEnd stop{workers};
   PartCounts counts{};
-  RunShared(&workers, 1, CountPart, &counts);
+  RunShared(&workers, 1, CountParts(counts));
   EXPECT_EQ(workers.started, 0);  // nothing to share yet
-  for (int32_t run = 0; run < 200; ++run) RunShared(&workers, 1 + run % 40, CountPart, &counts);
+  for (int32_t run = 0; run < 200; ++run) RunShared(&workers, 1 + run % 40, CountParts(counts));
   EXPECT_EQ(workers.started, 3);
   for (int32_t i = 0; i < 40; ++i) {
     int32_t expected = i == 0 ? 1 : 0;
@@ -216,19 +225,23 @@ TEST(FrameWorkersTest, EveryPartRunsOnceAndWorkersStartOnce) {
   }
   StopFrameWorkers(&workers);
   EXPECT_EQ(workers.started, 0);
-  RunShared(&workers, 5, CountPart, &counts);  // started again after a stop
+  RunShared(&workers, 5, CountParts(counts));  // started again after a stop
   EXPECT_EQ(workers.started, 3);
 }
 
-void* NoThread(void (*)(void*), void*, void*) { return nullptr; }
-void NeverJoined(void*, void*) { ADD_FAILURE() << "no thread was started"; }
+class NoThreads final : public ThreadPlatform {
+ public:
+  bool StartWorker(FrameWorkers*) override { return false; }
+  void JoinWorkers(FrameWorkers*) override { ADD_FAILURE() << "no thread was started"; }
+};
 
 TEST(FrameWorkersTest, WithoutThreadsTheCallerRunsEveryPart) {
   FrameWorkers workers;
   workers.threads = 8;
-  workers.platform = ThreadPlatform{NoThread, NeverJoined, nullptr};
+  NoThreads none;
+  workers.platform = &none;
   PartCounts counts{};
-  RunShared(&workers, 10, CountPart, &counts);
+  RunShared(&workers, 10, CountParts(counts));
   EXPECT_EQ(workers.started, 0);
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(counts.runs[i].load(), 1);
   StopFrameWorkers(&workers);
