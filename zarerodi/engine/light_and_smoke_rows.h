@@ -65,11 +65,18 @@ inline void KeepInRegister(V& v) {
   __asm__("" : "+x"(v));
 }
 
+// 1 and the fade in every byte of a vector.
+template <typename T>
+struct SmokeConstants {
+  typename T::V one, fade;
+};
+
 // (a + b + c + d) / 4 - fade in bytes, saturated at 0, for the taps of the bytes at s; hands
 // back the tap above. The rounded-up averages avg(avg(a, b), avg(c, d)) are one too high
 // exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 template <typename T>
-typename T::V Smoke(const uint8_t* s, size_t rowBytes, typename T::V fade, typename T::V* upTap) {
+inline typename T::V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants<T>& c,
+                           typename T::V* upTap) {
   using V = typename T::V;
   V left = T::Load(s - 3), right = T::Load(s + 3), up = T::Load(s - rowBytes),
     down = T::Load(s + rowBytes);
@@ -81,9 +88,9 @@ typename T::V Smoke(const uint8_t* s, size_t rowBytes, typename T::V fade, typen
   const V across = T::Average(left, right);
   const V along = T::Average(up, down);
   const V dropped = T::And(
-      T::Or(T::Or(T::Xor(left, right), T::Xor(up, down)), T::Xor(across, along)), T::Set1(1));
+      T::Or(T::Or(T::Xor(left, right), T::Xor(up, down)), T::Xor(across, along)), c.one);
   *upTap = up;
-  return T::SubtractSaturated(T::Subtract(T::Average(across, along), dropped), fade);
+  return T::SubtractSaturated(T::Subtract(T::Average(across, along), dropped), c.fade);
 }
 
 inline void SmokeByte(uint8_t* dest, const uint8_t* src, size_t rowBytes, int32_t fade) {
@@ -140,7 +147,7 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     for (size_t k = 0; k < bytes; ++k) byteAt(k);
     return;
   }
-  const V c = T::Set1(static_cast<uint8_t>(fade));
+  const SmokeConstants<T> c{T::Set1(1), T::Set1(static_cast<uint8_t>(fade))};
   V up;
   size_t k = 0;
   if (stream) {

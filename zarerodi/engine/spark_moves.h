@@ -11,7 +11,7 @@
 // Adding -0 leaves every value as it is (even -0), so the lanes that must not change can take
 // part in the same add: [x, vx, y, vy] + [vx, -0, vy, -0].
 template <typename T>
-typename T::F SpeedsIntoPlace(typename T::F v) {
+inline typename T::F SpeedsIntoPlace(typename T::F v) {
   return T::Or(T::And(T::SpeedsOver(v), T::SparkBits(~0u, 0, ~0u, 0)),
                T::SparkBits(0, 0x80000000u, 0, 0x80000000u));
 }

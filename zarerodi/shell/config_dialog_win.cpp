@@ -13,13 +13,17 @@
 
 namespace {
 
-constexpr uint32_t kGroupStyle = 0x50010007;
-constexpr uint32_t kCheckStyle = 0x50018003;
-constexpr uint32_t kLabelStyle = 0x50000000;
-constexpr uint32_t kNumberStyle = 0x5081A080;
-constexpr uint32_t kUpDownStyle = 0x500000B6;
-constexpr uint32_t kButtonStyle = 0x50018000;
-constexpr uint32_t kDefaultButtonStyle = 0x50018001;
+constexpr uint32_t kControlStyle = WS_CHILD | WS_VISIBLE;
+constexpr uint32_t kGroupStyle = kControlStyle | WS_TABSTOP | BS_GROUPBOX;
+constexpr uint32_t kCheckStyle = kControlStyle | WS_TABSTOP | BS_FLAT | BS_AUTOCHECKBOX;
+constexpr uint32_t kLabelStyle = kControlStyle | SS_LEFT;
+// 0x8000 has no name among the edit styles; the number fields have always carried it.
+constexpr uint32_t kNumberStyle =
+    kControlStyle | WS_BORDER | WS_TABSTOP | 0x8000 | ES_NUMBER | ES_AUTOHSCROLL;
+constexpr uint32_t kUpDownStyle = kControlStyle | UDS_NOTHOUSANDS | UDS_ARROWKEYS |
+                                  UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
+constexpr uint32_t kButtonStyle = kControlStyle | WS_TABSTOP | BS_FLAT | BS_PUSHBUTTON;
+constexpr uint32_t kDefaultButtonStyle = kControlStyle | WS_TABSTOP | BS_FLAT | BS_DEFPUSHBUTTON;
 
 struct ConfigControl {
   uint16_t id;
@@ -143,7 +147,8 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 INT_PTR RunConfigDialog(bool spanish) {
-  const DialogHeader header = {0x90C80848,
+  const DialogHeader header = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_CENTER |
+                                   DS_SETFONT | DS_FIXEDSYS,
                                static_cast<uint16_t>(std::size(ConfigControlTable)),
                                0, 0, 276, 176,
                                spanish ? "Configurar Solavintra Vuzivivi"

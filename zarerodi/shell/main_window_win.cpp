@@ -311,8 +311,9 @@ void RunMainWindow() {
   pointerWatch = {0, 0};
   closing = false;
   pauseRequested.store(0, std::memory_order_relaxed);
-  const DialogHeader header = {0x80CF0848, 0, 0, 0, 680, 420, "Murdaso Launcher", 8,
-                               "Ms Sans Serif"};
+  const DialogHeader header = {WS_POPUP | WS_OVERLAPPEDWINDOW | DS_CENTER | DS_SETFONT |
+                                   DS_FIXEDSYS,
+                               0, 0, 0, 680, 420, "Murdaso Launcher", 8, "Ms Sans Serif"};
   DialogTemplate dialog;
   NewDialogTemplate(dialog, 4096, header);
   DLGPROC procedure = PlayProc;

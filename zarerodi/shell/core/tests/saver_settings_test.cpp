@@ -2,7 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+// Every field, so that one comparison of two records checks them all; at global scope, where
+// the record is, for the comparison in EXPECT_EQ to find it.
+bool operator==(const SaverSettings& a, const SaverSettings& b) {
+  return a.blur == b.blur && a.air == b.air && a.farView == b.farView && a.shells == b.shells &&
+         a.sparks == b.sparks && a.life == b.life && a.power == b.power;
+}
+
+void PrintTo(const SaverSettings& s, std::ostream* out) {
+  *out << "{blur " << s.blur << ", air " << s.air << ", far " << s.farView << ", shells "
+       << s.shells << ", sparks " << s.sparks << ", life " << s.life << ", power " << s.power << "}";
+}
 
 namespace {
 
@@ -77,13 +90,7 @@ TEST_P(ReadStoredValuesTest, FieldsFromValues) {
   SaverSettings s = {99, 99, 99, 99, 99, 99, 99};  // every field is replaced
   ReadStoredValues(GetParam().values, s);
   const SaverSettings& e = GetParam().expected;
-  EXPECT_EQ(s.blur, e.blur);
-  EXPECT_EQ(s.air, e.air);
-  EXPECT_EQ(s.farView, e.farView);
-  EXPECT_EQ(s.shells, e.shells);
-  EXPECT_EQ(s.sparks, e.sparks);
-  EXPECT_EQ(s.life, e.life);
-  EXPECT_EQ(s.power, e.power);
+  EXPECT_EQ(s, e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadStoredValuesTest, testing::ValuesIn(kStoredCases),
@@ -112,13 +119,7 @@ TEST_P(ClampSettingsTest, IntoDialogRanges) {
   SaverSettings s = GetParam().stored;
   ClampSettings(s);
   const SaverSettings& e = GetParam().expected;
-  EXPECT_EQ(s.blur, e.blur);
-  EXPECT_EQ(s.air, e.air);
-  EXPECT_EQ(s.farView, e.farView);
-  EXPECT_EQ(s.shells, e.shells);
-  EXPECT_EQ(s.sparks, e.sparks);
-  EXPECT_EQ(s.life, e.life);
-  EXPECT_EQ(s.power, e.power);
+  EXPECT_EQ(s, e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClampSettingsTest, testing::ValuesIn(kClampCases),
