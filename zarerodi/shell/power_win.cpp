@@ -1,6 +1,6 @@
 #include "zarerodi/shell/power_win.h"
 
-#include "zarerodi/shell/core/power_countdown.h"
+#include "zarerodi/shell/power_countdown.h"
 
 const PowerApi kSystemPowerApi = {IsPwrSuspendAllowed, IsPwrHibernateAllowed,
                                   IsPwrShutdownAllowed, GetActivePwrScheme,

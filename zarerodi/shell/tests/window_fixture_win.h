@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zarerodi/shell/core/command_line.h"
+#include "zarerodi/shell/command_line.h"
 
 class WindowThreadTest : public testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads.h"
 
 int32_t SaverFrameThreads(int32_t processors) {
   if (processors < 1) return 1;

@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 
 #include <gtest/gtest.h>
 
