@@ -1,6 +1,6 @@
 #include <olectl.h>
 
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/picture_win.h"
 
 namespace {
 
@@ -88,13 +88,13 @@ HBITMAP BitmapFromPicture(IPicture* picture) {
   return bitmap;
 }
 
-void PaintPicture(HWND window, int x, int y, int width, int height) {
+void PaintPicture(HWND window, HBITMAP bitmap, int x, int y, int width, int height) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   BITMAP size{};
-  if (aboutBitmap != nullptr && GetObjectA(aboutBitmap, sizeof size, &size) != 0) {
+  if (bitmap != nullptr && GetObjectA(bitmap, sizeof size, &size) != 0) {
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, aboutBitmap);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
     // Only the bitmap's own pixels: the area asked for may be larger than the picture.
     BitBlt(dc, x, y, width < size.bmWidth ? width : size.bmWidth,
            height < size.bmHeight ? height : size.bmHeight, memory, 0, 0, SRCCOPY);

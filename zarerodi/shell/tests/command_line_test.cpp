@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/command_line.h"
+#include "zarerodi/shell/command_line.h"
 
 #include <gtest/gtest.h>
 

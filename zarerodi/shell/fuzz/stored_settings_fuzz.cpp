@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/saver_input.h"
+#include "zarerodi/shell/saver_input.h"
 
 #include <gtest/gtest.h>
 

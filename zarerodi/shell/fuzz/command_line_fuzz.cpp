@@ -1,5 +1,5 @@
 // Feeds arbitrary command lines to the argument reader and checks what it promises.
-#include "zarerodi/shell/core/command_line.h"
+#include "zarerodi/shell/command_line.h"
 
 #include <cstddef>
 #include <cstdint>

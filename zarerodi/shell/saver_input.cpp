@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/saver_input.h"
+#include "zarerodi/shell/saver_input.h"
 
 bool PointerEndsSaver(PointerWatch& watch, int32_t x, int32_t y) {
   if (watch.firstX == 0 && watch.firstY == 0) {

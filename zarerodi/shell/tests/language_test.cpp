@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/language.h"
+#include "zarerodi/shell/language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/power_countdown.h"
+#include "zarerodi/shell/power_countdown.h"
 
 namespace {
 constexpr uintptr_t kQuerySuspend = 0;  // PBT_APMQUERYSUSPEND

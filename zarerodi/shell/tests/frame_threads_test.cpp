@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads.h"
 
 #include <gtest/gtest.h>
 

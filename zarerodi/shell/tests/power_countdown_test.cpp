@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/power_countdown.h"
+#include "zarerodi/shell/power_countdown.h"
 
 #include <gtest/gtest.h>
 

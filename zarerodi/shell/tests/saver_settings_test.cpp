@@ -1,8 +1,21 @@
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+// Every field, so that one comparison of two records checks them all; at global scope, where
+// the record is, for the comparison in EXPECT_EQ to find it.
+bool operator==(const SaverSettings& a, const SaverSettings& b) {
+  return a.blur == b.blur && a.air == b.air && a.farView == b.farView && a.shells == b.shells &&
+         a.sparks == b.sparks && a.life == b.life && a.power == b.power;
+}
+
+void PrintTo(const SaverSettings& s, std::ostream* out) {
+  *out << "{blur " << s.blur << ", air " << s.air << ", far " << s.farView << ", shells "
+       << s.shells << ", sparks " << s.sparks << ", life " << s.life << ", power " << s.power << "}";
+}
 
 namespace {
 
@@ -77,13 +90,7 @@ TEST_P(ReadStoredValuesTest, FieldsFromValues) {
   SaverSettings s = {99, 99, 99, 99, 99, 99, 99};  // every field is replaced
   ReadStoredValues(GetParam().values, s);
   const SaverSettings& e = GetParam().expected;
-  EXPECT_EQ(s.blur, e.blur);
-  EXPECT_EQ(s.air, e.air);
-  EXPECT_EQ(s.farView, e.farView);
-  EXPECT_EQ(s.shells, e.shells);
-  EXPECT_EQ(s.sparks, e.sparks);
-  EXPECT_EQ(s.life, e.life);
-  EXPECT_EQ(s.power, e.power);
+  EXPECT_EQ(s, e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadStoredValuesTest, testing::ValuesIn(kStoredCases),
@@ -112,13 +119,7 @@ TEST_P(ClampSettingsTest, IntoDialogRanges) {
   SaverSettings s = GetParam().stored;
   ClampSettings(s);
   const SaverSettings& e = GetParam().expected;
-  EXPECT_EQ(s.blur, e.blur);
-  EXPECT_EQ(s.air, e.air);
-  EXPECT_EQ(s.farView, e.farView);
-  EXPECT_EQ(s.shells, e.shells);
-  EXPECT_EQ(s.sparks, e.sparks);
-  EXPECT_EQ(s.life, e.life);
-  EXPECT_EQ(s.power, e.power);
+  EXPECT_EQ(s, e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClampSettingsTest, testing::ValuesIn(kClampCases),
@@ -137,18 +138,18 @@ constexpr CheckCase kCheckCases[] = {
     {"AllValid", {{true, 250}, {true, 3}, {true, 900}, {true, 7}}, 0, 250, 3, 900, 7},
     {"EmptyShellsStoresFive", {{true, 500}, {false, 0}, {true, 400}, {true, 5}}, 0, 500, 5, 400, 5},
     {"AllEmpty", {{false, 0}, {false, 0}, {false, 0}, {false, 0}}, 0, 500, 5, 400, 5},
-    {"Life20Refused", {{true, 20}, {true, 5}, {true, 400}, {true, 5}}, 1009, 0, 0, 0, 0},
-    {"Life1001Refused", {{true, 1001}, {true, 5}, {true, 400}, {true, 5}}, 1009, 0, 0, 0, 0},
+    {"Life20Refused", {{true, 20}, {true, 5}, {true, 400}, {true, 5}}, kLifeId, 0, 0, 0, 0},
+    {"Life1001Refused", {{true, 1001}, {true, 5}, {true, 400}, {true, 5}}, kLifeId, 0, 0, 0, 0},
     {"Life50Accepted", {{true, 50}, {true, 1}, {true, 1}, {true, 1}}, 0, 50, 1, 1, 1},
-    {"ShellsZeroRefused", {{true, 500}, {true, 0}, {true, 400}, {true, 5}}, 1013, 0, 0, 0, 0},
-    {"Shells11Refused", {{true, 500}, {true, 11}, {true, 400}, {true, 5}}, 1013, 0, 0, 0, 0},
+    {"ShellsZeroRefused", {{true, 500}, {true, 0}, {true, 400}, {true, 5}}, kShellsId, 0, 0, 0, 0},
+    {"Shells11Refused", {{true, 500}, {true, 11}, {true, 400}, {true, 5}}, kShellsId, 0, 0, 0, 0},
     {"Sparks10000Accepted", {{true, 500}, {true, 10}, {true, 10000}, {true, 10}}, 0, 500, 10, 10000, 10},
-    {"Sparks10001Refused", {{true, 500}, {true, 5}, {true, 10001}, {true, 5}}, 1016, 0, 0, 0, 0},
-    {"SparksZeroRefused", {{true, 500}, {true, 5}, {true, 0}, {true, 5}}, 1016, 0, 0, 0, 0},
-    {"PowerZeroRefused", {{true, 500}, {true, 5}, {true, 400}, {true, 0}}, 1019, 0, 0, 0, 0},
-    {"Power11Refused", {{true, 500}, {true, 5}, {true, 400}, {true, 11}}, 1019, 0, 0, 0, 0},
-    {"FirstFailureWins", {{true, 1}, {true, 0}, {true, 0}, {true, 0}}, 1009, 0, 0, 0, 0},
-    {"ShellsBeforePower", {{true, 100}, {true, 99}, {true, 1}, {true, 0}}, 1013, 0, 0, 0, 0},
+    {"Sparks10001Refused", {{true, 500}, {true, 5}, {true, 10001}, {true, 5}}, kSparksId, 0, 0, 0, 0},
+    {"SparksZeroRefused", {{true, 500}, {true, 5}, {true, 0}, {true, 5}}, kSparksId, 0, 0, 0, 0},
+    {"PowerZeroRefused", {{true, 500}, {true, 5}, {true, 400}, {true, 0}}, kPowerId, 0, 0, 0, 0},
+    {"Power11Refused", {{true, 500}, {true, 5}, {true, 400}, {true, 11}}, kPowerId, 0, 0, 0, 0},
+    {"FirstFailureWins", {{true, 1}, {true, 0}, {true, 0}, {true, 0}}, kLifeId, 0, 0, 0, 0},
+    {"ShellsBeforePower", {{true, 100}, {true, 99}, {true, 1}, {true, 0}}, kShellsId, 0, 0, 0, 0},
 };
 
 class CheckNumbersTest : public testing::TestWithParam<CheckCase> {};

@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 
 uint32_t SettingFromData(bool queryOk, const unsigned char* data, size_t size, uint32_t fallback) {
   // A shorter value would fill only the low bytes of the field: take the default instead.

@@ -1,4 +1,4 @@
-#include "zarerodi/shell/core/language.h"
+#include "zarerodi/shell/language.h"
 
 bool IsSpanishLanguage(uint16_t languageId) {
   const unsigned primary = languageId & 0x3FFu;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "zarerodi/shell/core/command_line.h"
+#include "zarerodi/shell/command_line.h"
 
 namespace {
 
