@@ -72,8 +72,15 @@ Var ActivateBox
 Var RemoveSettings  ; 1: the user asked to delete the saver's settings too
 Var RemoveSettingsBox
 
-!define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
-!define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
+; The calculator's own icon and a header picture of its own (ixtarolo/resources/make_images.py).
+!define IXZ_RESOURCES "${__FILEDIR__}\..\ixtarolo\resources"
+!define MUI_ICON "${IXZ_RESOURCES}\ixtarolo.ico"
+!define MUI_UNICON "${IXZ_RESOURCES}\ixtarolo.ico"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_BITMAP "${IXZ_RESOURCES}\installer-header.bmp"
+!define MUI_HEADERIMAGE_UNBITMAP "${IXZ_RESOURCES}\installer-header.bmp"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
 
 Page custom OptionsPageShow OptionsPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
