@@ -1,6 +1,7 @@
 #include <olectl.h>
 
 #include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/dialog_layouts.h"
 
 namespace {
 
@@ -95,9 +96,28 @@ void PaintPicture(HWND window, int x, int y, int width, int height) {
   if (aboutBitmap != nullptr && GetObjectA(aboutBitmap, sizeof size, &size) != 0) {
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(memory, aboutBitmap);
+    // The place, the area and the picture's frame are those of 96 DPI. The box grows with the
+    // DPI, and the frame with it, so the picture keeps its place in the box; a bitmap that did
+    // not grow (Wine sizes it by the screen DPI twice over) is stretched to fill the frame.
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    int frameWidth = MulDiv(kPictureFrameWidth, dpiX, 96);
+    int frameHeight = MulDiv(kPictureFrameHeight, dpiY, 96);
+    if (frameWidth < size.bmWidth) frameWidth = size.bmWidth;
+    if (frameHeight < size.bmHeight) frameHeight = size.bmHeight;
     // Only the bitmap's own pixels: the area asked for may be larger than the picture.
-    BitBlt(dc, x, y, width < size.bmWidth ? width : size.bmWidth,
-           height < size.bmHeight ? height : size.bmHeight, memory, 0, 0, SRCCOPY);
+    const int shownWidth = frameWidth < MulDiv(width, dpiX, 96) ? frameWidth : MulDiv(width, dpiX, 96);
+    const int shownHeight =
+        frameHeight < MulDiv(height, dpiY, 96) ? frameHeight : MulDiv(height, dpiY, 96);
+    const int left = MulDiv(x, dpiX, 96), top = MulDiv(y, dpiY, 96);
+    if (frameWidth == size.bmWidth && frameHeight == size.bmHeight) {
+      BitBlt(dc, left, top, shownWidth, shownHeight, memory, 0, 0, SRCCOPY);
+    } else {
+      SetStretchBltMode(dc, HALFTONE);
+      SetBrushOrgEx(dc, 0, 0, nullptr);
+      StretchBlt(dc, left, top, shownWidth, shownHeight, memory, 0, 0,
+                 MulDiv(shownWidth, size.bmWidth, frameWidth),
+                 MulDiv(shownHeight, size.bmHeight, frameHeight), SRCCOPY);
+    }
     SelectObject(memory, previous);
     DeleteDC(memory);
   }
