@@ -21,7 +21,7 @@ pass() { echo "ok: $*"; }
 work=$(mktemp -d /tmp/ixz-reproduce.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-first="$work/a/ixtarolo"
+first="$work/a/ixz-first-checkout"
 second="$work/another-folder/deeper/zarerodi-release-checkout"
 other_host=ixz-other-build-host
 other_user=ixz-other-builder
@@ -109,8 +109,25 @@ unpacked="$work/unpacked"
 mkdir -p "$unpacked/zip" "$unpacked/setup"
 (cd "$unpacked/zip" && unzip -q "$first_release"/*.zip)
 (cd "$unpacked/setup" && 7z x -y "$first_release"/*-setup.exe >/dev/null)
-words=("$work" "$root" "$other_host" "$other_user")
-[ "${HOME:-/}" != / ] && words+=("$HOME")
+# The check's own folders have names of its choosing, so any trace of them is a leak. The
+# user's checkout and home folder can be anything (/src, /root): those are looked for only
+# where they cannot turn up in the toolchain's and the installer's own strings.
+words=("$work" "$other_host" "$other_user")
+toolchain_texts=$(
+  for library in libstdc++.a libgcc.a libgcc_eh.a libmingwex.a libmingw32.a libwinpthread.a \
+                 libmsvcrt.a libkernel32.a crt2.o; do
+    strings -a -n 4 "$(i686-w64-mingw32-g++-posix -print-file-name="$library")"
+  done
+  find /usr/share/nsis -type f -exec strings -a -n 4 {} +
+)
+for folder in "$root" "${HOME:-/}"; do
+  [ "$folder" = / ] && continue
+  if grep -qiF -- "$folder" <<<"$toolchain_texts"; then
+    echo "reproduce: '$folder' occurs in the toolchain's own strings; the check's own folders stand in for it"
+  else
+    words+=("$folder")
+  fi
+done
 whole_words=()
 for name in "$(id -un)" "$(hostname)"; do
   # Two or three letters turn up by chance in compressed bytes.

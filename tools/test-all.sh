@@ -2,8 +2,16 @@
 # Builds everything and runs every test: native engines and tools, the Windows programs
 # under Wine and Xvfb, a short fuzzing run under ASan and UBSan, and two release builds that
 # must give the same bytes.
+#   tools/test-all.sh               on this machine, installing what is missing
+#   tools/test-all.sh --fresh-root  the same, inside a brand-new Debian 12 root (as CI runs it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  "") ;;
+  --fresh-root) exec ./tools/in-fresh-root.sh ./tools/test-all.sh ;;
+  *) echo "usage: $0 [--fresh-root]" >&2; exit 64 ;;
+esac
+[ $# -le 1 ] || { echo "usage: $0 [--fresh-root]" >&2; exit 64; }
 
 ./tools/bootstrap.sh
 jobs=$(nproc)
