@@ -24,19 +24,22 @@ TEST_F(DialogTextFit, AboutBoxTextsFit) {
 }
 
 // The picture keeps its place in the box at every DPI: its frame, (88, 40) and 200 x 190 pixels
-// at 96 DPI, grows with the DPI as the box does, and the picture fills it.
+// at 96 DPI, grows with the DPI as the box does, keeping its top and its centre, up to the link
+// below it; the picture fills it.
 TEST_F(DialogTextFit, AboutPictureFillsItsFrame) {
   ASSERT_TRUE(BringToFront(about_));
   HDC screen = GetDC(nullptr);
   const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  const RECT frame{MulDiv(88, dpiX, 96), MulDiv(40, dpiY, 96), MulDiv(88 + 200, dpiX, 96),
-                   MulDiv(40 + 190, dpiY, 96)};
-  const COLORREF background = GetSysColor(COLOR_3DFACE);
   RECT link;
   GetWindowRect(GetDlgItem(about_, kLinkId), &link);
   MapWindowPoints(nullptr, about_, reinterpret_cast<POINT*>(&link), 2);
-  const RECT expected{frame.left, frame.top, frame.right, std::min(frame.bottom, link.top)};
+  const int top = MulDiv(40, dpiY, 96);
+  const int height = std::max(190, std::min(MulDiv(190, dpiY, 96), static_cast<int>(link.top) - top));
+  const int width = MulDiv(200, height, 190);
+  const int left = MulDiv(188, dpiX, 96) - width / 2;
+  const RECT expected{left, top, left + width, top + height};
+  const COLORREF background = GetSysColor(COLOR_3DFACE);
   // The pixels above the link that are not the box's own grey: the picture, wherever it is.
   RECT painted{};
   ASSERT_TRUE(WaitUntil([&] {
@@ -56,6 +59,9 @@ TEST_F(DialogTextFit, AboutPictureFillsItsFrame) {
   })) << "painted " << painted.left << "," << painted.top << " to " << painted.right << ","
       << painted.bottom << "; expected " << expected.left << "," << expected.top << " to "
       << expected.right << "," << expected.bottom;
+  if (dpiY > 96) {
+    EXPECT_GT(painted.bottom - painted.top, 190) << "the picture did not grow";
+  }
 }
 
 TEST_F(DialogTextFit, MainDialogTextsFit) {
