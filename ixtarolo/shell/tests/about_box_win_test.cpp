@@ -5,11 +5,24 @@
 #include <string>
 
 #include "common/dialog/dialog_template_win.h"
+#include "common/version/version.h"
+#include "ixtarolo/shell/about_texts.h"
 #include "ixtarolo/shell/tests/calculator_fixture_win.h"
 
 namespace {
 
 constexpr char kTitleWithVersion[] = "Acerca de Ixtarolo Version: 1,2012,04,02";
+
+// What the link opens: the build's web site, or for a build without one the file it names in
+// this program's folder (the README the release puts beside the programs).
+std::wstring ExpectedMakerAddress() {
+  std::wstring name(IXZ_MAKER_SITE, IXZ_MAKER_SITE + sizeof IXZ_MAKER_SITE - 1);
+  if (IsWebAddress(IXZ_MAKER_SITE)) return name;
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring folder(program);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
+}
 
 class AboutBox : public CalculatorFixture {
  protected:
@@ -38,7 +51,11 @@ TEST_F(AboutBox, OpensAtStartInFrontOfTheShownMainDialog) {
   EXPECT_EQ(style & (WS_POPUP | WS_CHILD), 0);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(about_, WM_GETICON, ICON_BIG, 0)), calcIcon);
   EXPECT_EQ(ControlText(about_, kCloseButtonId), "Cerrar");
-  EXPECT_EQ(ControlText(about_, kLinkId), "[ www.example.org ]");
+  char label[64];
+  MakeLinkLabel(IXZ_MAKER_SITE, label, sizeof label);
+  EXPECT_EQ(ControlText(about_, kLinkId), label);
+  // A build nobody gave a site names the README, never a placeholder domain.
+  EXPECT_EQ(std::string(label).find("example"), std::string::npos);
   ScreenCapture screen{};
   ASSERT_TRUE(CaptureScreenArea(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &screen));
   WriteBmpFile(screen, ScreenshotPath("about-box-in-process"));
@@ -196,7 +213,7 @@ TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
       << "the link did not see the pointer";
   ClickAt(centre.x, centre.y);
   ASSERT_TRUE(WaitUntil([&] { return !openedAddresses.empty(); })) << "the click opened nothing";
-  EXPECT_EQ(openedAddresses.front(), "https://www.example.org/ixtarolo/");
+  EXPECT_EQ(openedAddresses.front(), ExpectedMakerAddress());
   // No second opening is to come: a while without one is all there is to see.
   PumpMessagesFor(200);
   EXPECT_EQ(openedAddresses.size(), 1u);
