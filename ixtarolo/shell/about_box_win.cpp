@@ -1,14 +1,20 @@
 #include "common/dialog/dialog_template_win.h"
 #include "common/version/version.h"
+#include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/resources/resource.h"
 #include "ixtarolo/shell/about_texts.h"
+#include "ixtarolo/shell/about_box_win.h"
+#include "ixtarolo/shell/hyperlink_win.h"
 #include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/own_path_win.h"
+#include "ixtarolo/shell/picture_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
 const char makerSiteAddress[] = IXZ_MAKER_SITE;
-HBITMAP aboutBitmap;
 
 namespace {
+
+HBITMAP aboutBitmap;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -17,9 +23,22 @@ struct AboutParams {
   HICON icon;
 };
 
-void OpenWithShell(HWND box, const char* address) {
+void OpenWithShell(HWND box, const wchar_t* address) {
   // The outcome is not looked at: without a browser the box simply stays as it is.
-  ShellExecuteA(box, nullptr, address, nullptr, nullptr, SW_SHOWDEFAULT);
+  ShellExecuteW(box, nullptr, address, nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+// A web site as it is; a file name (the README of a build without a site) beside our own file,
+// wherever the programs were installed or unpacked. Wide, as the folder may be in any language.
+void OpenMakerAddress(HWND box) {
+  static wchar_t address[kOwnPathSize];
+  if (IsWebAddress(makerSiteAddress)) {
+    if (MultiByteToWideChar(CP_ACP, 0, makerSiteAddress, -1, address, kOwnPathSize) == 0) return;
+  } else if (!PathBesideFile(reinterpret_cast<const char16_t*>(ownPath), makerSiteAddress,
+                             reinterpret_cast<char16_t*>(address), kOwnPathSize)) {
+    return;
+  }
+  openAddress(box, address);
 }
 
 // Reads the FileVersion of our own file and appends it to the box's title. Without such a
@@ -83,11 +102,11 @@ INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       SetBkColor(reinterpret_cast<HDC>(wParam), kBlack);
       return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     case WM_PAINT:
-      PaintPicture(window, 88, 40, 607, 415);
+      PaintPicture(window, aboutBitmap, 88, 40, 607, 415);
       return 0;
     case WM_COMMAND:
       if (wParam == kCloseButtonId) EndDialog(window, 0);
-      if (wParam == kLinkId) openAddress(window, makerSiteAddress);
+      if (wParam == kLinkId) OpenMakerAddress(window);
       return 0;
     case WM_CLOSE:
       EndDialog(window, 0);

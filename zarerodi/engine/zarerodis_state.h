@@ -11,6 +11,12 @@ constexpr uint32_t ShellColors[] = {
 };
 constexpr int32_t kShellColorCount = 5;
 
+// The configuration dialog's ranges; values stored by other means are brought into them.
+constexpr uint32_t kMinShells = 1, kMaxShells = 10;
+constexpr uint32_t kMinSparks = 1, kMaxSparks = 10000;
+constexpr uint32_t kMinPower = 1, kMaxPower = 10;
+constexpr uint32_t kMinLife = 50, kMaxLife = 1000;
+
 // Frames of up to this client size are supported, enough for a virtual screen of several
 // monitors; larger sizes are cut to it. The area is bounded too (16384 x 4096 at most), so
 // that both frame blocks still fit the address space of a 32-bit process.
@@ -19,6 +25,16 @@ constexpr int32_t kMaxClientHeight = 16384;
 constexpr int64_t kMaxClientPixels = int64_t{64} * 1024 * 1024;
 // Frame columns 0 to 63 are never shown.
 constexpr int32_t kHiddenColumns = 64;
+
+// A monitor's rectangle in the frame's client pixels: 0,0 is the first column shown (frame
+// column kHiddenColumns) of the top row.
+struct MonitorArea {
+  int32_t left;
+  int32_t top;
+  int32_t width;
+  int32_t height;
+};
+constexpr int32_t kMaxMonitors = 16;
 
 struct Spark {
   float x;
@@ -125,6 +141,10 @@ struct ZarerodisState {
   int32_t shellsAllocated;  // shell records in the block (0 before the start)
   int32_t sparksAllocated;
   PendingClicks clicks;
+
+  // The monitors the frame covers, set before the animation starts (SetMonitorLayout).
+  int32_t monitorCount;
+  MonitorArea monitors[kMaxMonitors];
 };
 
 extern ZarerodisState zarerodisState;

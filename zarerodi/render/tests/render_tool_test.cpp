@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,35 @@ TEST_F(RenderToolTest, ThreeMonitorsSameFramesOnEveryThreadCount) {
   EXPECT_EQ(picture.height, 2160u);
 }
 
+// The monitor option as the saver takes its monitors: one monitor over the whole frame changes
+// no byte; three side by side give every monitor bursts of its own.
+TEST_F(RenderToolTest, MonitorsOption) {
+  const std::string run = "--size 1200x300 --frames 30 --seed 5 --air 0 --out ";
+  ASSERT_EQ(RunTool(run + (dir / "plain").string()), 0);
+  ASSERT_EQ(RunTool(run + (dir / "one").string() + " --monitors 1200x300+0+0"), 0);
+  ASSERT_EQ(RunTool(run + (dir / "three").string() +
+                    " --monitors 400x300+0+0,400x300+400+0,400x300+800+0"),
+            0);
+  for (int frame = 1; frame <= 30; ++frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+    ASSERT_EQ(ReadFile(dir / "one" / name), ReadFile(dir / "plain" / name)) << name;
+  }
+  const Picture three = Decode(ReadFile(dir / "three" / "frame-0030.png"));
+  ASSERT_EQ(three.width, 1200u);
+  EXPECT_NE(ReadFile(dir / "three" / "frame-0030.png"), ReadFile(dir / "plain" / "frame-0030.png"));
+  for (uint32_t monitor = 0; monitor < 3; ++monitor) {
+    int lit = 0;
+    for (uint32_t y = 0; y < three.height; ++y) {
+      for (uint32_t x = monitor * 400; x < monitor * 400 + 400; ++x) {
+        const uint8_t* p = &three.rgb[(static_cast<size_t>(y) * three.width + x) * 3];
+        lit += p[0] + p[1] + p[2] > 96;
+      }
+    }
+    EXPECT_GT(lit, 100) << "monitor " << monitor;
+  }
+}
+
 std::string ReadText(const fs::path& path) {
   const std::vector<uint8_t> bytes = ReadFile(path);
   return std::string(bytes.begin(), bytes.end());
@@ -176,6 +206,68 @@ TEST_F(RenderToolTest, FrameLinesReachAWritableOutput) {
   const std::string lines = ReadText(dir / "lines.txt");
   EXPECT_NE(lines.find("frame-0001.png "), std::string::npos) << lines;
   EXPECT_NE(lines.find("2 frames of 64x48"), std::string::npos) << lines;
+}
+
+// A frame that cannot be written ends the run with the system's reason, and leaves no
+// unfinished file. ENOSPC is put into the frame's own writes, as a full disk gives it; /proc
+// exists but takes no new files.
+struct WriteFaultCase {
+  const char* name;
+  const char* prefix;     // what the tool runs under
+  const char* out;        // the folder; empty: the test's own
+  const char* reason;     // the system's words, as strerror gives them
+};
+constexpr WriteFaultCase kWriteFaultCases[] = {
+    {"FullDisk", "strace -f -o /dev/null -P {frame} -e trace=write -e inject=write:error=ENOSPC", "",
+     "No space left on device"},
+    {"FolderTakesNoFiles", "", "/proc", "No such file or directory"},
+};
+
+class RenderToolWriteFaultTest : public RenderToolTest,
+                                 public ::testing::WithParamInterface<WriteFaultCase> {};
+
+TEST_P(RenderToolWriteFaultTest, SaysWhyAndLeavesNoFrame) {
+  const WriteFaultCase& c = GetParam();
+  // strace is in the bootstrap list; a sandbox may still forbid tracing.
+  if (*c.prefix && std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  dir = fs::temp_directory_path() / (std::string("zarerodi-render-write-fault-") + c.name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path out = *c.out ? fs::path(c.out) : dir / "frames";
+  const fs::path frame = out / "frame-0001.png";
+  std::string prefix = c.prefix;
+  if (const size_t at = prefix.find("{frame}"); at != std::string::npos) {
+    prefix.replace(at, 7, frame.string());
+  }
+  const fs::path messages = dir / "messages.txt";
+  const std::string command = prefix + (prefix.empty() ? "" : " ") + ZARERODI_RENDER_PATH +
+                              " --size 640x360 --frames 2 --seed 1 --out " + out.string() +
+                              " >/dev/null 2>" + messages.string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string text = ReadText(messages);
+  EXPECT_NE(text.find("zarerodi-render: cannot write " + frame.string() + ": " + c.reason),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(fs::exists(frame));
+  EXPECT_FALSE(fs::exists(out / "frame-0002.png"));  // the run ends at the first fault
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RenderToolWriteFaultTest, ::testing::ValuesIn(kWriteFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A size past 32 bits is a size too large, not a malformed one.
+TEST_F(RenderToolTest, HugeSizeIsTooLarge) {
+  fs::create_directories(dir);
+  const fs::path messages = dir / "messages.txt";
+  EXPECT_EQ(RunToolWith("--size 4294967300x1 --out " + (dir / "frames").string(),
+                        ">/dev/null 2>" + messages.string()),
+            64);
+  EXPECT_NE(ReadText(messages).find("--size must lie within 4x1 and 16384x16384"), std::string::npos)
+      << ReadText(messages);
 }
 
 struct BadCase {
