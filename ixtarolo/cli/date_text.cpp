@@ -42,15 +42,20 @@ DateError ParseIsoDate(std::string_view text, Date& date) {
 }
 
 DateError ParseDate(std::string_view text, Date& date) {
-  const size_t first = text.find_first_of("/-");
-  if (first != 1 && first != 2) {
+  const auto isSeparator = [&](size_t i) {
+    return i < text.size() && (text[i] == '/' || text[i] == '-');
+  };
+  const size_t first = isSeparator(1) ? 1 : isSeparator(2) ? 2 : 0;
+  if (first == 0) {
+    const DateError error = ParseIsoDate(text, date);
+    if (error != DateError::BadForm) return error;
     // A number of days since 1900, perhaps with a time of day after the point.
     const std::string_view whole = text.substr(0, text.find_first_of(".,"));
     if (whole.size() <= 6 && AllDigits(whole) &&
         (whole.size() == text.size() || AllDigits(text.substr(whole.size() + 1)))) {
       return DateError::SpreadsheetNumber;
     }
-    return ParseIsoDate(text, date);
+    return DateError::BadForm;
   }
   const char separator = text[first];
   const size_t second = text.find(separator, first + 1);
