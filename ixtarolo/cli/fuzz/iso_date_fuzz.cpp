@@ -47,8 +47,11 @@ void CheckAnyForm(std::string_view text) {
   if (!IsWindowsDay(date.year, date.month, date.day)) std::abort();
   char printed[32];
   // Day first takes a year of four digits only; the five-digit ones print back as ISO.
-  std::snprintf(printed, sizeof printed, date.year <= 9999 ? "%3$02d/%2$02d/%1$04d" : "%d-%02d-%02d",
-                date.year, date.month, date.day);
+  if (date.year <= 9999) {
+    std::snprintf(printed, sizeof printed, "%02d/%02d/%04d", date.day, date.month, date.year);
+  } else {
+    std::snprintf(printed, sizeof printed, "%d-%02d-%02d", date.year, date.month, date.day);
+  }
   Date again{-1, -1, -1};
   if (ParseDate(printed, again) != DateError::None || again.year != date.year ||
       again.month != date.month || again.day != date.day) {
