@@ -102,7 +102,7 @@ void ComputeBlock(Block& block, BatchRowFormat format, CsvInput& reader) {
 // rather than kept by each worker's own allocator for the next large row, jobs times over.
 // Blocks of the usual size keep their room from one use to the next and need none of this.
 void TakeRoom(Block& block) {
-  if (block.inputSize > kBlockBytes) {
+  if (block.inputSize > kKeptBlockBytes) {
     const size_t rows = static_cast<size_t>(block.endRow - block.firstRow);
     const size_t output = block.inputSize + block.inputSize / 2 + 64 * rows;
     if (block.output.bytes.size() < output) block.output.bytes.resize(output);
