@@ -55,6 +55,7 @@ void ResetZarerodisState() {
   s.drawBuffer = nullptr;
   s.showBuffer = nullptr;
   s.shells = nullptr;
+  s.sparkBuckets = nullptr;
   s.blocks = FrameBlocks{};
   s.allocator = BlockAllocator{};
   s.shellsAllocated = 0;
