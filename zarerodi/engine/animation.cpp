@@ -12,7 +12,7 @@
 #include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/shared_steps.h"
 #include "zarerodi/engine/shell_physics.h"
-#include "zarerodi/engine/spark_buckets.h"
+#include "zarerodi/engine/band_plot.h"
 
 namespace {
 
@@ -116,11 +116,11 @@ bool StartAnimation(const BlockAllocator& allocator) {
   const int32_t sparks = ClampSigned(s.sparksPerShell.load(kRelaxed), kMinSparks, kMaxSparks);
   const size_t recordBytes = (static_cast<size_t>(shells) * ShellRecordBytes(sparks) + 63) / 64 * 64;
   s.shells = static_cast<Shell*>(
-      allocator.allocate(recordBytes + 64 + SparkBucketBytes(shells, sparks), allocator.context));
+      allocator.allocate(recordBytes + 64 + FoundPixelBytes(shells, sparks), allocator.context));
   if (s.shells == nullptr) return false;
-  // The buckets on a cache line of their own, whatever the allocator's alignment.
+  // The pixels on cache lines of their own, whatever the allocator's alignment.
   const uintptr_t after = reinterpret_cast<uintptr_t>(s.shells) + recordBytes;
-  s.sparkBuckets = reinterpret_cast<uint8_t*>((after + 63) / 64 * 64);
+  s.foundPixels = reinterpret_cast<uint32_t*>((after + 63) / 64 * 64);
   s.shellsAllocated = shells;
   s.sparksAllocated = sparks;
   const FrameSize size{ClampSigned(s.frameWidth.load(kRelaxed), 1, kMaxClientWidth + kHiddenColumns),
@@ -194,7 +194,7 @@ void FinishAnimation() {
   ReleaseFrameBlocks();
   if (s.shells) s.allocator.release(s.shells, s.allocator.context);
   s.shells = nullptr;
-  s.sparkBuckets = nullptr;
+  s.foundPixels = nullptr;
   s.shellsAllocated = 0;
   s.sparksAllocated = 0;
 }

@@ -3,33 +3,33 @@
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"
-#include "zarerodi/engine/spark_buckets.h"
+#include "zarerodi/engine/band_plot.h"
 
 namespace {
 
 struct StepJob {
   BandPlot plot;
-  uint8_t* buckets;
+  uint32_t* pixels;
   bool air;
 };
 
-// Each run puts its sparks of every shell into the buckets of their bands.
-class BucketRuns final : public SharedWork {
+// Each run finds the pixels of its sparks of every shell.
+class FindPixelRuns final : public SharedWork {
  public:
-  explicit BucketRuns(const StepJob& job) : job_(job) {}
-  void RunPart(int32_t index) const override { BucketSparkRun(job_.plot, job_.buckets, index); }
+  explicit FindPixelRuns(const StepJob& job) : job_(job) {}
+  void RunPart(int32_t index) const override { FindRunPixels(job_.plot, job_.pixels, index); }
 
  private:
   const StepJob& job_;
 };
 
-// Each part plots its band from the buckets, then moves its run of sparks of every shell:
-// the plotting reads only the buckets, so no part waits for another.
+// Each part plots its band from the pixels found, then moves its run of sparks of every
+// shell: the plotting reads no spark, so no part waits for another.
 class PlotAndMoveRuns final : public SharedWork {
  public:
   explicit PlotAndMoveRuns(const StepJob& job) : job_(job) {}
   void RunPart(int32_t index) const override {
-    PlotBucketedBand(job_.plot, job_.buckets, index);
+    PlotFoundBand(job_.plot, job_.pixels, index);
     const RowBand run = FrameBand(job_.plot.sparks, job_.plot.bands, index);
     const PassKernels& kernels = ActiveKernels();
     for (int32_t i = 0; i < job_.plot.shells; ++i) {
@@ -58,9 +58,8 @@ void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers) 
   uint32_t colors[kMaxShells];
   for (int32_t i = 0; i < s.shellsAllocated; ++i) colors[i] = ShellColor(s.shellsAllocated - i);
   StepJob job{{&frame, bands, s.shellsAllocated, s.sparksAllocated, colors, s.minVisibleSpeed},
-              s.sparkBuckets, false};
-  SortRowsIntoBands(job.plot, job.buckets);
-  RunShared(workers, bands, BucketRuns(job));
+              s.foundPixels, false};
+  RunShared(workers, bands, FindPixelRuns(job));
   // Read once for the step, where one thread reads it before each shell's move.
   job.air = s.airOn.load(std::memory_order_relaxed) == 1;
   RunShared(workers, bands, PlotAndMoveRuns(job));

@@ -55,7 +55,7 @@ void ResetZarerodisState() {
   s.drawBuffer = nullptr;
   s.showBuffer = nullptr;
   s.shells = nullptr;
-  s.sparkBuckets = nullptr;
+  s.foundPixels = nullptr;
   s.blocks = FrameBlocks{};
   s.allocator = BlockAllocator{};
   s.shellsAllocated = 0;
