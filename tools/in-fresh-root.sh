@@ -38,10 +38,15 @@ inside_pid=""
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
-  # Ending the namespace's first process ends every process in it and drops its mounts, so
-  # nothing below the root is still mounted when it is removed.
+  # unshare itself ignores SIGINT and SIGTERM while it waits, and the namespace's first
+  # process takes only SIGKILL from outside; once it ends, the kernel ends every process in
+  # the namespace and its mounts go with them.
   if [ -n "$inside_pid" ] && kill -0 "$inside_pid" 2>/dev/null; then
-    kill -TERM "$inside_pid" 2>/dev/null || true
+    say "interrupted: ending the run in the root and removing it"
+    local first
+    for first in $(cat /proc/"$inside_pid"/task/*/children 2>/dev/null); do
+      kill -KILL "$first" 2>/dev/null || true
+    done
     wait "$inside_pid" 2>/dev/null || true
   fi
   if grep -qF " $root/" /proc/self/mountinfo; then

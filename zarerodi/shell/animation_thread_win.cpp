@@ -31,28 +31,49 @@ void FreeHeapBlock(void* block, void*) {
   if (block != nullptr) HeapFree(GetProcessHeap(), 0, block);
 }
 
+// The window DC the frames are drawn through, and the client size it was had at.
+struct FramePainter {
+  HWND window;
+  HDC dc;
+  RECT client;
+};
+
+// After a resize, Wine can leave a DC that was had before it clipped to the old client area
+// for good, so that the grown part keeps whatever was last drawn there. A DC had after the
+// size changed clips to the new area: take one at every change of size.
+void FollowClientSize(FramePainter* painter) {
+  RECT client;
+  if (!GetClientRect(painter->window, &client) || EqualRect(&client, &painter->client)) return;
+  HDC fresh = GetDC(painter->window);
+  if (fresh == nullptr) return;
+  windowDC.store(fresh, std::memory_order_relaxed);
+  ReleaseDC(painter->window, painter->dc);
+  painter->dc = fresh;
+  painter->client = client;
+}
+
 // The frame shows whole groups of 4 columns and at most the rows the engine allows: the rest
 // of the client area is painted black, never left with the dialog's grey or an old picture.
-void PaintBeyondFrame(HDC dc, int shownWidth, int shownHeight) {
-  RECT client;
-  if (!GetClientRect(targetWindow, &client)) return;
+void PaintBeyondFrame(const FramePainter& painter, int shownWidth, int shownHeight) {
+  const RECT& client = painter.client;
   const int besideRows = shownHeight < client.bottom ? shownHeight : client.bottom;
   if (client.right > shownWidth && besideRows > 0)
-    PatBlt(dc, shownWidth, 0, client.right - shownWidth, besideRows, BLACKNESS);
+    PatBlt(painter.dc, shownWidth, 0, client.right - shownWidth, besideRows, BLACKNESS);
   if (client.bottom > shownHeight)
-    PatBlt(dc, 0, shownHeight, client.right, client.bottom - shownHeight, BLACKNESS);
+    PatBlt(painter.dc, 0, shownHeight, client.right, client.bottom - shownHeight, BLACKNESS);
 }
 
 void ShowFrame(const FrameView& frame, void* context) {
-  HDC dc = static_cast<HDC>(context);
+  FramePainter* painter = static_cast<FramePainter*>(context);
+  FollowClientSize(painter);
   BITMAPINFO info = {};
   static_assert(sizeof(FrameHeader) == sizeof(BITMAPINFOHEADER), "same header layout");
   memcpy(&info.bmiHeader, &frame.header, sizeof info.bmiHeader);
-  SetDIBitsToDevice(dc, 0, 0, frame.width - kHiddenColumns, frame.height, kHiddenColumns, 0, 0,
-                    frame.height, frame.pixels, &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(painter->dc, 0, 0, frame.width - kHiddenColumns, frame.height,
+                    kHiddenColumns, 0, 0, frame.height, frame.pixels, &info, DIB_RGB_COLORS);
   // Before the first resize the header is empty and nothing was shown.
   const bool shown = frame.header.biWidth != 0;
-  PaintBeyondFrame(dc, shown ? frame.width - kHiddenColumns : 0, shown ? frame.height : 0);
+  PaintBeyondFrame(*painter, shown ? frame.width - kHiddenColumns : 0, shown ? frame.height : 0);
   // Wine puts a worker thread's drawing on the screen only while this process handles
   // messages; looking at the queue is enough and takes nothing out of it.
   MSG message;
@@ -75,20 +96,21 @@ void SetFloatingPoint() {
 }  // namespace
 
 DWORD WINAPI AnimationThread(LPVOID) {
-  HWND window = targetWindow;
-  HDC dc = GetDC(window);
-  windowDC.store(dc, std::memory_order_relaxed);
+  FramePainter painter = {targetWindow, GetDC(targetWindow), {}};
+  GetClientRect(painter.window, &painter.client);
+  windowDC.store(painter.dc, std::memory_order_relaxed);
   SetFloatingPoint();
   frameWorkers.threads = SaverFrameThreads(ProcessorCount());
   frameWorkers.platform = AnimationWorkerPlatform();
   if (StartAnimation(BlockAllocator{HeapBlock, FreeHeapBlock, nullptr})) {
-    FrameHooks hooks = {ShowFrame, Pause, dc};
+    FrameHooks hooks = {ShowFrame, Pause, &painter};
     hooks.workers = &frameWorkers;
     while (!RunFrame(hooks)) {
     }
     StopFrameWorkers(&frameWorkers);
     FinishAnimation();
   }
-  if (ReleaseDC(window, dc) != 0) windowDC.store(nullptr, std::memory_order_relaxed);
+  if (ReleaseDC(painter.window, painter.dc) != 0)
+    windowDC.store(nullptr, std::memory_order_relaxed);
   return 0;
 }

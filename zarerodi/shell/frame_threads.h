@@ -8,4 +8,7 @@
 constexpr int32_t kSaverFrameThreads = 4;
 
 // Threads for frames larger than one 4K screen, the animation thread included.
-int32_t SaverFrameThreads(int32_t processors);
+constexpr int32_t SaverFrameThreads(int32_t processors) {
+  if (processors < 1) return 1;
+  return processors < kSaverFrameThreads ? processors : kSaverFrameThreads;
+}

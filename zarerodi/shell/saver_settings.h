@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "zarerodi/engine/animation.h"
-#include "zarerodi/resources/resource.h"
+#include "zarerodi/shell/config_dialog.h"
 
 // The record the engine takes, so the loaded settings reach it unchanged.
 using SaverSettings = EngineSettings;
@@ -39,10 +39,10 @@ struct NumberRule {
 };
 
 constexpr NumberRule NumberRuleTable[] = {
-    {IDC_LIFE, IDC_LIFE_UPDOWN, &SaverSettings::life, 500, kMinLife, kMaxLife},
-    {IDC_SHELLS, IDC_SHELLS_UPDOWN, &SaverSettings::shells, 5, kMinShells, kMaxShells},
-    {IDC_SPARKS, IDC_SPARKS_UPDOWN, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
-    {IDC_POWER, IDC_POWER_UPDOWN, &SaverSettings::power, 5, kMinPower, kMaxPower},
+    {kLifeId, kLifeUpDownId, &SaverSettings::life, 500, kMinLife, kMaxLife},
+    {kShellsId, kShellsUpDownId, &SaverSettings::shells, 5, kMinShells, kMaxShells},
+    {kSparksId, kSparksUpDownId, &SaverSettings::sparks, 400, kMinSparks, kMaxSparks},
+    {kPowerId, kPowerUpDownId, &SaverSettings::power, 5, kMinPower, kMaxPower},
 };
 
 // The field value for one stored value: the data only when the query worked and gave exactly

@@ -198,6 +198,10 @@ class RenderToolWriteFaultTest : public RenderToolTest,
 
 TEST_P(RenderToolWriteFaultTest, SaysWhyAndLeavesNoFrame) {
   const WriteFaultCase& c = GetParam();
+  // strace is in the bootstrap list; a sandbox may still forbid tracing.
+  if (*c.prefix && std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
   dir = fs::temp_directory_path() / (std::string("zarerodi-render-write-fault-") + c.name);
   fs::remove_all(dir);
   fs::create_directories(dir);
