@@ -21,6 +21,13 @@ ManifestDPIAware true
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_COPYRIGHT "` COPYRIGHT `"`
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_MAKER_SITE "` MAKER_SITE `"`
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_CALCULATOR_NAME "` CALCULATOR_NAME `"`
+; A maker's address without "://" is a file installed beside the programs (the README).
+!searchreplace MAKER_NO_SCHEME "${MAKER_SITE}" "://" ""
+!if "${MAKER_NO_SCHEME}" == "${MAKER_SITE}"
+  !define MAKER_LINK "$INSTDIR\${MAKER_SITE}"
+!else
+  !define MAKER_LINK "${MAKER_SITE}"
+!endif
 !searchparse /file "${IXZ_VERSION_H}" `#define IXZ_SAVER_NAME "` SAVER_NAME `"`
 
 ; The uninstaller is made inside makensis and packed into the installer: a signing command
@@ -65,8 +72,15 @@ Var ActivateBox
 Var RemoveSettings  ; 1: the user asked to delete the saver's settings too
 Var RemoveSettingsBox
 
-!define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
-!define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
+; The calculator's own icon and a header picture of its own (ixtarolo/resources/make_images.py).
+!define IXZ_RESOURCES "${__FILEDIR__}\..\ixtarolo\resources"
+!define MUI_ICON "${IXZ_RESOURCES}\ixtarolo.ico"
+!define MUI_UNICON "${IXZ_RESOURCES}\ixtarolo.ico"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_BITMAP "${IXZ_RESOURCES}\installer-header.bmp"
+!define MUI_HEADERIMAGE_UNBITMAP "${IXZ_RESOURCES}\installer-header.bmp"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
 
 Page custom OptionsPageShow OptionsPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
@@ -310,6 +324,7 @@ Section "-Programs"
   SetOutPath "$INSTDIR"
   File "${IXZ_STAGE}\ixtarolo.exe"
   File "${IXZ_STAGE}\ixtarolo-cli.exe"
+  File "${IXZ_STAGE}\README.txt"
   ${If} $AllUsers = 1
     ; Windows lists the screen savers found in the system folder.
     SetOutPath "$SYSDIR"
@@ -329,7 +344,7 @@ Section "-Programs"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "$(DisplayName)"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "URLInfoAbout" "${MAKER_SITE}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "URLInfoAbout" "${MAKER_LINK}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\ixtarolo.exe,0"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
@@ -411,6 +426,7 @@ Section "un.Uninstall"
   Delete "$SMPROGRAMS\${CALCULATOR_NAME}.lnk"
   Delete "$INSTDIR\ixtarolo.exe"
   Delete "$INSTDIR\ixtarolo-cli.exe"
+  Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\${SAVER_FILE}"
   ${If} $AllUsers = 1
     Delete "$SYSDIR\${SAVER_FILE}"

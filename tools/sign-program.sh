@@ -27,7 +27,9 @@ for variable in IXZ_SIGN_CERT IXZ_SIGN_KEY IXZ_SIGN_KEY_PASSWORD_FILE; do
 done
 
 site=$(sed -n 's/^#define IXZ_MAKER_SITE "\(.*\)"$/\1/p' "$root/common/version/version.h")
-arguments=(sign -h sha256 -certs "$IXZ_SIGN_CERT" -key "$IXZ_SIGN_KEY" -n "$description" -i "$site")
+arguments=(sign -h sha256 -certs "$IXZ_SIGN_CERT" -key "$IXZ_SIGN_KEY" -n "$description")
+# Only a web site goes into the signature; a build without one names the README file instead.
+case $site in *://*) arguments+=(-i "$site");; esac
 if [ -n "${IXZ_SIGN_KEY_PASSWORD_FILE:-}" ]; then
   arguments+=(-readpass "$IXZ_SIGN_KEY_PASSWORD_FILE")
 fi

@@ -187,6 +187,12 @@ void PressKey(WORD virtualKey, bool withShift) {
   if (withShift) KeyUp(VK_SHIFT);
 }
 
+void PressWithAlt(WORD virtualKey) {
+  KeyDown(VK_MENU);
+  PressKey(virtualKey);
+  KeyUp(VK_MENU);
+}
+
 void TypeText(const char* text) {
   for (const char* at = text; *at != '\0'; ++at) {
     SHORT key = VkKeyScanA(*at);

@@ -63,6 +63,8 @@ void PressKey(WORD virtualKey, bool withShift = false);
 // another key: the asynchronous state is that of the moment, not of the queued message.
 void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
+// The key pressed while Alt is held, as a user presses a mnemonic.
+void PressWithAlt(WORD virtualKey);
 // Each character as the key that types it; one that needs Shift as the character itself.
 void TypeText(const char* text);
 // A left click at the point of the primary screen, the point carried by the button events

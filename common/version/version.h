@@ -16,8 +16,12 @@
 
 #define IXZ_PUBLISHER "Talleres Ixtarolo"
 #define IXZ_COPYRIGHT "Copyright (C) 2012 Talleres Ixtarolo"
-/* The maker's web site, opened from the About boxes. */
-#define IXZ_MAKER_SITE "https://www.example.org/ixtarolo/"
+/* The maker's address: opened by the calculator's About link and shown in its label, named in
+   the saver's About boxes, the version data ("Comments") and Apps and features. A publisher sets
+   its own web site here, for example "https://www.example.com/ixtarolo/" (see the README's
+   Release section). A name without "://" is a file beside the programs: by default the README
+   that the ZIP and the installer put there, which opens without a network. */
+#define IXZ_MAKER_SITE "README.txt"
 
 #define IXZ_CALCULATOR_NAME "Ixtarolo"
 #define IXZ_SAVER_NAME "Solavintra Vuzivivi"

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the calculator's icon (ixtarolo.ico) and its About picture (ixtarolo.jpg).
+"""Draws the calculator's icon (ixtarolo.ico), its About picture (ixtarolo.jpg) and the
+installer's pictures: installer-header.bmp, the 150x57 corner of its pages, and
+installer-welcome.bmp, the 164x314 side of its welcome and finish pages.
 
 The icon holds 32x32 in 16 colours, 32x32 in 256 colours and 48x48 in 256 colours, written
 as Windows icon bitmaps by hand; the picture is drawn with ImageMagick's convert.
@@ -120,6 +122,46 @@ def write_picture(path):
         '-strip', '-quality', '90', path], check=True)
 
 
+def write_installer_header(path):
+    """The identity card of the About picture, small, beside the name: 24-bit BMP as NSIS takes it."""
+    subprocess.run([
+        'convert', '-size', '150x57', 'gradient:#fafaf0-#d8e4f0',
+        '-fill', '#fafaf0', '-stroke', '#28285a', '-strokewidth', '1',
+        '-draw', 'roundrectangle 6,8 58,44 4,4',
+        '-stroke', 'none', '-fill', '#0046a0', '-draw', 'rectangle 7,9 57,16',
+        '-fill', '#00823c', '-draw', 'rectangle 7,38 23,43',
+        '-fill', '#c81428', '-draw', 'rectangle 41,38 57,43',
+        '-fill', '#c89664', '-draw', 'circle 18,24 18,20',
+        '-fill', '#3c3c3c', '-draw', 'rectangle 28,21 52,22', '-draw', 'rectangle 28,27 48,28',
+        '-font', 'DejaVu-Sans-Bold', '-pointsize', '15', '-fill', '#28285a',
+        '-draw', 'text 66,35 "Ixtarolo"',
+        '-strip', '-type', 'TrueColor', 'BMP3:' + path], check=True)
+
+
+def write_installer_welcome(path):
+    """The About picture's card, large, over the name and the fireworks' colours."""
+    subprocess.run([
+        'convert', '-size', '164x314', 'gradient:#0046a0-#28285a',
+        '-fill', '#fafaf0', '-stroke', '#f4f0e0', '-strokewidth', '2',
+        '-draw', 'roundrectangle 14,60 150,152 8,8',
+        '-stroke', 'none', '-fill', '#0046a0', '-draw', 'rectangle 15,61 149,80',
+        '-fill', '#00823c', '-draw', 'rectangle 15,138 59,151',
+        '-fill', '#fafaf0', '-draw', 'rectangle 60,138 104,151',
+        '-fill', '#c81428', '-draw', 'rectangle 105,138 149,151',
+        '-fill', '#c89664', '-draw', 'circle 42,102 42,92',
+        '-fill', '#3c3c3c', '-draw', 'rectangle 66,96 138,100', '-draw', 'rectangle 66,110 128,114',
+        '-fill', '#e0a0ff', '-draw', 'circle 40,230 40,226', '-fill', '#f08030',
+        '-draw', 'circle 82,212 82,207', '-fill', '#e6c080', '-draw', 'circle 124,238 124,234',
+        '-fill', '#40b070', '-draw', 'circle 60,270 60,267', '-fill', '#aad580',
+        '-draw', 'circle 108,282 108,279',
+        '-font', 'DejaVu-Sans-Bold', '-pointsize', '13', '-fill', 'white',
+        '-draw', 'text 24,76 "RFC  CURP"',
+        '-pointsize', '22', '-draw', 'text 28,190 "Ixtarolo"',
+        '-strip', '-type', 'TrueColor', 'BMP3:' + path], check=True)
+
+
 if __name__ == '__main__':
     write_icon(os.path.join(HERE, 'ixtarolo.ico'))
     write_picture(os.path.join(HERE, 'ixtarolo.jpg'))
+    write_installer_header(os.path.join(HERE, 'installer-header.bmp'))
+    write_installer_welcome(os.path.join(HERE, 'installer-welcome.bmp'))

@@ -23,9 +23,22 @@ struct AboutParams {
   HICON icon;
 };
 
-void OpenWithShell(HWND box, const char* address) {
+void OpenWithShell(HWND box, const wchar_t* address) {
   // The outcome is not looked at: without a browser the box simply stays as it is.
-  ShellExecuteA(box, nullptr, address, nullptr, nullptr, SW_SHOWDEFAULT);
+  ShellExecuteW(box, nullptr, address, nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+// A web site as it is; a file name (the README of a build without a site) beside our own file,
+// wherever the programs were installed or unpacked. Wide, as the folder may be in any language.
+void OpenMakerAddress(HWND box) {
+  static wchar_t address[kOwnPathSize];
+  if (IsWebAddress(makerSiteAddress)) {
+    if (MultiByteToWideChar(CP_ACP, 0, makerSiteAddress, -1, address, kOwnPathSize) == 0) return;
+  } else if (!PathBesideFile(reinterpret_cast<const char16_t*>(ownPath), makerSiteAddress,
+                             reinterpret_cast<char16_t*>(address), kOwnPathSize)) {
+    return;
+  }
+  openAddress(box, address);
 }
 
 // Reads the FileVersion of our own file and appends it to the box's title. Without such a
@@ -93,7 +106,7 @@ INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_COMMAND:
       if (wParam == kCloseButtonId) EndDialog(window, 0);
-      if (wParam == kLinkId) openAddress(window, makerSiteAddress);
+      if (wParam == kLinkId) OpenMakerAddress(window);
       return 0;
     case WM_CLOSE:
       EndDialog(window, 0);

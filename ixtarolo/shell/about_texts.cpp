@@ -27,6 +27,8 @@ void MakeLinkLabel(const char* address, char* label, size_t size) {
   AppendBounded(label, size, " ]", 2);
 }
 
+bool IsWebAddress(const char* address) { return std::strstr(address, "://") != nullptr; }
+
 void AppendVersionToTitle(char* title, size_t size, const char* version) {
   AppendBounded(title, size, " Version: ", 10);
   AppendBounded(title, size, version, std::strlen(version));

@@ -47,6 +47,11 @@ constexpr int kIconId = kPaternalSurnameLabelId;
 constexpr int kLinkId = 142;
 constexpr int kCloseButtonId = 150;
 
+// The About picture's frame in pixels at 96 DPI, the delivered picture's own size; it grows
+// with the DPI, as the box does.
+constexpr int kPictureFrameWidth = 200;
+constexpr int kPictureFrameHeight = 190;
+
 constexpr size_t kMainDialogBlockSize = 2048;
 constexpr size_t kAboutBoxBlockSize = 1024;
 

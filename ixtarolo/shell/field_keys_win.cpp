@@ -34,8 +34,12 @@ LRESULT CALLBACK FieldKeyProc(HWND window, UINT message, WPARAM wParam, LPARAM l
   WNDPROC previous = PreviousProcOf(window);
   switch (message) {
     case WM_GETDLGCODE:
-      // Every key comes here, so Enter never reaches the default button "C&alcular".
-      return DLGC_WANTALLKEYS;
+      // Every key comes here, so Enter never reaches the default button "C&alcular". The
+      // control's own code stays beside it: the dialog manager finds a button's mnemonic
+      // (Alt+A) only on a control that says it is a button. It is asked without the message,
+      // so an edit control does not take itself for a dialog's and send Enter to the default
+      // button on its own.
+      return CallWindowProcA(previous, window, message, wParam, 0) | DLGC_WANTALLKEYS;
     case WM_SETFOCUS:
       if (GetDlgCtrlID(window) == kPersonRfcId) RecalculatePersonSilently();
       if (IsEditControl(window)) SendMessageA(window, EM_SETSEL, 0, -1);

@@ -28,6 +28,19 @@ bool IsUncPath(const char16_t* path) {
 
 }  // namespace
 
+bool PathBesideFile(const char16_t* file, const char* name, char16_t* out, size_t size) {
+  if (size == 0) return false;
+  out[0] = u'\0';
+  size_t folderLength = LengthOf(file);
+  while (folderLength > 0 && !IsSeparator(file[folderLength - 1])) --folderLength;
+  const size_t nameLength = std::strlen(name);
+  if (folderLength + nameLength + 1 > size) return false;
+  std::memcpy(out, file, folderLength * sizeof(char16_t));
+  for (size_t i = 0; i <= nameLength; ++i)
+    out[folderLength + i] = static_cast<char16_t>(static_cast<unsigned char>(name[i]));
+  return true;
+}
+
 bool ExtendedLengthPath(const char16_t* path, char16_t* out, size_t size) {
   if (size == 0) return false;
   out[0] = u'\0';

@@ -12,3 +12,8 @@ constexpr size_t kOwnPathSize = 32768;
 // itself long-path aware. Shorter paths and paths of other forms are copied as they are.
 // False, with out empty, when the result does not fit.
 bool ExtendedLengthPath(const char16_t* path, char16_t* out, size_t size);
+
+// The file named (ASCII) in the folder of file, into out (size characters): "C:\a\b.exe" and
+// "README.txt" give "C:\a\README.txt". A file without a folder gives the name alone. False,
+// with out empty, when the result does not fit.
+bool PathBesideFile(const char16_t* file, const char* name, char16_t* out, size_t size);

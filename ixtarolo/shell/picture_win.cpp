@@ -2,6 +2,8 @@
 
 #include "ixtarolo/shell/picture_win.h"
 
+#include "ixtarolo/shell/dialog_layouts.h"
+
 namespace {
 
 constexpr int kHimetricPerInch = 2540;
@@ -95,9 +97,39 @@ void PaintPicture(HWND window, HBITMAP bitmap, int x, int y, int width, int heig
   if (bitmap != nullptr && GetObjectA(bitmap, sizeof size, &size) != 0) {
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ previous = SelectObject(memory, bitmap);
+    // The place, the area and the picture's frame are those of 96 DPI. The box grows with the
+    // DPI, and the frame with it, so the picture keeps its place in the box: the same top, the
+    // same centre, and as large as the DPI says but never over the link below it. A bitmap that
+    // did not grow (Wine sizes it by the screen DPI twice over) is stretched to fill the frame.
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    const int top = MulDiv(y, dpiY, 96);
+    int frameHeight = MulDiv(kPictureFrameHeight, dpiY, 96);
+    HWND link = GetDlgItem(window, kLinkId);
+    RECT below{};
+    if (link != nullptr && GetWindowRect(link, &below)) {
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&below), 2);
+      if (below.top - top < frameHeight) frameHeight = below.top - top;
+    }
+    if (frameHeight < kPictureFrameHeight) frameHeight = kPictureFrameHeight;
+    int frameWidth = MulDiv(kPictureFrameWidth, frameHeight, kPictureFrameHeight);
+    if (frameWidth < size.bmWidth || frameHeight < size.bmHeight) {
+      frameWidth = size.bmWidth;
+      frameHeight = size.bmHeight;
+    }
+    const int left = MulDiv(x + kPictureFrameWidth / 2, dpiX, 96) - frameWidth / 2;
     // Only the bitmap's own pixels: the area asked for may be larger than the picture.
-    BitBlt(dc, x, y, width < size.bmWidth ? width : size.bmWidth,
-           height < size.bmHeight ? height : size.bmHeight, memory, 0, 0, SRCCOPY);
+    const int shownWidth = frameWidth < MulDiv(width, dpiX, 96) ? frameWidth : MulDiv(width, dpiX, 96);
+    const int shownHeight =
+        frameHeight < MulDiv(height, dpiY, 96) ? frameHeight : MulDiv(height, dpiY, 96);
+    if (frameWidth == size.bmWidth && frameHeight == size.bmHeight) {
+      BitBlt(dc, left, top, shownWidth, shownHeight, memory, 0, 0, SRCCOPY);
+    } else {
+      SetStretchBltMode(dc, HALFTONE);
+      SetBrushOrgEx(dc, 0, 0, nullptr);
+      StretchBlt(dc, left, top, shownWidth, shownHeight, memory, 0, 0,
+                 MulDiv(shownWidth, size.bmWidth, frameWidth),
+                 MulDiv(shownHeight, size.bmHeight, frameHeight), SRCCOPY);
+    }
     SelectObject(memory, previous);
     DeleteDC(memory);
   }

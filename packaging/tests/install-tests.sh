@@ -22,6 +22,8 @@ publisher="Talleres Ixtarolo"
 setup="$release_dir/ixtarolo-$version-setup.exe"
 zip="$release_dir/ixtarolo-$version-win32.zip"
 programs=(ixtarolo.exe zarerodi.scr ixtarolo-cli.exe)
+# The maker's address of this build: a web site, or a file name beside the programs (README.txt).
+maker_site=$(sed -n 's/^#define IXZ_MAKER_SITE "\(.*\)"$/\1/p' "$(dirname "$0")/../../common/version/version.h")
 uninstall_key_cu="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
 uninstall_key_lm="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
 desktop_key='HKCU\Control Panel\Desktop'
@@ -132,6 +134,12 @@ expect_uninstall_entry() { # key folder
   expect_value "$key" QuietUninstallString "\"$dir\\uninstall.exe\" /S"
   expect_value "$key" InstallLocation "$dir"
   expect_file "$dir\\uninstall.exe"
+  # Apps and features links to the maker: its site, or the README installed beside the programs.
+  case $maker_site in
+    *://*) expect_value "$key" URLInfoAbout "$maker_site";;
+    *) expect_value "$key" URLInfoAbout "$dir\\$maker_site"
+       expect_same_file README.txt "$dir\\$maker_site";;
+  esac
   if typed=$(reg_get "$key" EstimatedSize); then
     expect_eq "EstimatedSize type" "${typed%%$'\t'*}" REG_DWORD
     size_kib=$(( $(cd "$release_dir" && cat "${programs[@]}" | wc -c) / 1024 ))
@@ -213,7 +221,7 @@ expect_version_data() { # folder-of-the-programs
     fi
     local expected=(
       "FixedFileVersion=$version" "FixedProductVersion=$version" "Translation=0409 04E4"
-      "CompanyName=$publisher" "FileDescription=$description" "FileVersion=$version_text"
+      "Comments=See $maker_site" "CompanyName=$publisher" "FileDescription=$description" "FileVersion=$version_text"
       "InternalName=$internal" "LegalCopyright=Copyright (C) 2012 $publisher"
       "OriginalFilename=$program" "ProductName=$product" "ProductVersion=$version_text"
     )
@@ -224,7 +232,7 @@ expect_version_data() { # folder-of-the-programs
 # Nothing of the programs is left in either place, only what the user asked to keep.
 expect_removed() { # folder start-menu uninstall-key
   local program
-  for program in "${programs[@]}" uninstall.exe; do expect_no_file "$1\\$program"; done
+  for program in "${programs[@]}" README.txt uninstall.exe; do expect_no_file "$1\\$program"; done
   if [ -d "$(unix_path "$1")" ]; then fail "folder $1 is still there"; else pass "no folder $1"; fi
   expect_no_file "$2\\$name.lnk"
   expect_no_key "$3"
@@ -237,13 +245,20 @@ scenario_release_contents() {
   local listed extracted
   listed=$(cd "$release_dir" && ls | sort | tr '\n' ' ')
   expect_eq "release folder" "$listed" \
-    "SHA256SUMS ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+    "README.txt SHA256SUMS ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
   if (cd "$release_dir" && sha256sum --quiet -c SHA256SUMS); then pass "SHA256SUMS matches"; else fail "SHA256SUMS does not match"; fi
   expect_eq "files summed" "$(cut -c67- "$release_dir/SHA256SUMS" | sort | tr '\n' ' ')" \
-    "ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+    "README.txt ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
   extracted=$(mktemp -d)
   (cd "$extracted" && cmake -E tar xf "$zip") || fail "the ZIP does not extract"
-  expect_eq "ZIP contents" "$(cd "$extracted" && ls | sort | tr '\n' ' ')" "ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  expect_eq "ZIP contents" "$(cd "$extracted" && ls | sort | tr '\n' ' ')" "README.txt ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  if cmp -s "$extracted/README.txt" "$release_dir/README.txt"; then pass "ZIP holds the README"
+  else fail "ZIP's README.txt differs"; fi
+  # No placeholder domain in anything shipped, unless a publisher set it as the maker's site.
+  case $maker_site in *example.org*) ;; *)
+    if grep -rlaF example.org "$release_dir" "$extracted"; then fail "a shipped file names example.org"
+    else pass "no shipped file names example.org"; fi;;
+  esac
   for program in "${programs[@]}"; do
     if cmp -s "$extracted/$program" "$release_dir/$program"; then pass "ZIP holds the released $program"
     else fail "ZIP's $program differs"; fi

@@ -230,9 +230,9 @@ int PrintVersionData(const wchar_t* file) {
   wchar_t table[16];
   swprintf(table, 16, L"%04X%04X", translation[0], translation[1]);
   PrintLine(L"Translation=" + std::wstring(table, 4) + L" " + std::wstring(table + 4, 4));
-  const wchar_t* names[] = {L"CompanyName",   L"FileDescription",  L"FileVersion",
-                            L"InternalName",  L"LegalCopyright",   L"OriginalFilename",
-                            L"ProductName",   L"ProductVersion"};
+  const wchar_t* names[] = {L"Comments",       L"CompanyName",    L"FileDescription",
+                            L"FileVersion",    L"InternalName",   L"LegalCopyright",
+                            L"OriginalFilename", L"ProductName",  L"ProductVersion"};
   for (const wchar_t* name : names) {
     std::wstring query = std::wstring(L"\\StringFileInfo\\") + table + L"\\" + name;
     wchar_t* value = nullptr;

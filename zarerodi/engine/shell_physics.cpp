@@ -14,6 +14,29 @@ constexpr uint32_t kRandomMixing = 1;
 
 int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
 
+int32_t IndexOfShell(const Shell* shell) {
+  const ZarerodisState& s = zarerodisState;
+  const auto offset = reinterpret_cast<const uint8_t*>(shell) -
+                      reinterpret_cast<const uint8_t*>(s.shells);
+  return static_cast<int32_t>(static_cast<size_t>(offset) / ShellRecordBytes(s.sparksAllocated));
+}
+
+// A random point of the monitor, as far as the frame holds it (a frame cut by the area bound
+// may leave part of a monitor out); false when the frame holds none of it.
+bool LaunchOverMonitor(Shell* shell, const MonitorArea& m, int32_t frameWidth,
+                       int32_t frameHeight) {
+  const int32_t left = m.left + kHiddenColumns;
+  const int32_t right = m.left + m.width + kHiddenColumns < frameWidth
+                            ? m.left + m.width + kHiddenColumns
+                            : frameWidth;
+  const int32_t bottom = m.top + m.height < frameHeight ? m.top + m.height : frameHeight;
+  if (left < kHiddenColumns || m.top < 0 || right <= left || bottom <= m.top) return false;
+  const int32_t y = m.top + static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(bottom - m.top)));
+  const int32_t x = left + static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(right - left)));
+  LaunchShell(shell, x, y);
+  return true;
+}
+
 }  // namespace
 
 uint32_t RandomBelow(uint32_t bound) {
@@ -77,10 +100,24 @@ int32_t MoveSparksInAir(Shell* shell, int32_t sparkCount) {
 }
 
 void RelaunchShell(Shell* shell, int32_t frameWidth, int32_t frameHeight) {
+  const ZarerodisState& s = zarerodisState;
+  if (s.monitorCount >= 2 &&
+      LaunchOverMonitor(shell, s.monitors[IndexOfShell(shell) % s.monitorCount], frameWidth,
+                        frameHeight)) {
+    return;
+  }
   const int32_t y = static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(frameHeight)));
   const int32_t x = static_cast<int32_t>(RandomBelow(2u * static_cast<uint32_t>(frameWidth))) -
                     (frameWidth >> 1);
   LaunchShell(shell, x, y);
+}
+
+void SetMonitorLayout(const MonitorArea* monitors, int32_t count) {
+  ZarerodisState& s = zarerodisState;
+  s.monitorCount = 0;
+  for (int32_t i = 0; i < count && s.monitorCount < kMaxMonitors; ++i) {
+    if (monitors[i].width > 0 && monitors[i].height > 0) s.monitors[s.monitorCount++] = monitors[i];
+  }
 }
 
 void LaunchAtPoint(int32_t x, int32_t y) {

@@ -19,8 +19,15 @@ void LaunchShell(Shell* shell, int32_t x, int32_t y);
 int32_t MoveSparks(Shell* shell, int32_t sparkCount);
 int32_t MoveSparksInAir(Shell* shell, int32_t sparkCount);
 
-// Launch at a random point of a frame of the given size (a shell whose life ran out).
+// Launch at a random point of a frame of the given size (a shell whose life ran out). Over
+// several monitors, shell i launches at a random point of monitor i mod n instead, so that no
+// monitor of a wide virtual screen stays dark for long.
 void RelaunchShell(Shell* shell, int32_t frameWidth, int32_t frameHeight);
+
+// The monitors of the frame (in client pixels, see MonitorArea), before the animation starts.
+// Monitors without an area are left out, and any past kMaxMonitors; with fewer than two left,
+// shells launch over the whole frame, exactly as without a layout.
+void SetMonitorLayout(const MonitorArea* monitors, int32_t count);
 
 // Launches the next shell in click order at the point. Animation thread only (or while
 // it is suspended or not yet started); the window thread uses RequestLaunchAtPoint.

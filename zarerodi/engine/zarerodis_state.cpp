@@ -56,6 +56,7 @@ void ResetZarerodisState() {
   s.showBuffer = nullptr;
   s.shells = nullptr;
   s.foundPixels = nullptr;
+  s.monitorCount = 0;
   s.blocks = FrameBlocks{};
   s.allocator = BlockAllocator{};
   s.shellsAllocated = 0;

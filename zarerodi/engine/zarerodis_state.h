@@ -26,6 +26,16 @@ constexpr int64_t kMaxClientPixels = int64_t{64} * 1024 * 1024;
 // Frame columns 0 to 63 are never shown.
 constexpr int32_t kHiddenColumns = 64;
 
+// A monitor's rectangle in the frame's client pixels: 0,0 is the first column shown (frame
+// column kHiddenColumns) of the top row.
+struct MonitorArea {
+  int32_t left;
+  int32_t top;
+  int32_t width;
+  int32_t height;
+};
+constexpr int32_t kMaxMonitors = 16;
+
 struct Spark {
   float x;
   float vx;
@@ -132,6 +142,10 @@ struct ZarerodisState {
   int32_t shellsAllocated;  // shell records in the block (0 before the start)
   int32_t sparksAllocated;
   PendingClicks clicks;
+
+  // The monitors the frame covers, set before the animation starts (SetMonitorLayout).
+  int32_t monitorCount;
+  MonitorArea monitors[kMaxMonitors];
 };
 
 extern ZarerodisState zarerodisState;

@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     MixIntoRandom(WallTick());
   }
   ResizeFrame(static_cast<uint16_t>(options.width), static_cast<uint16_t>(options.height));
+  SetMonitorLayout(options.monitors.data(), static_cast<int32_t>(options.monitors.size()));
   if (!StartAnimation(StandardAllocator())) {
     std::fprintf(stderr, "zarerodi-render: not enough memory for a %dx%d frame\n", options.width,
                  options.height);

@@ -11,9 +11,12 @@ const char kRenderUsage[] =
     "usage: zarerodi-render --out DIR [--size WxH] [--frames N] [--shells 1-10]\n"
     "                       [--sparks 1-10000] [--power 1-10] [--life 50-1000]\n"
     "                       [--blur 0|1] [--air 0|1] [--far 0|1] [--seed S] [--threads 1-16]\n"
+    "                       [--monitors WxH+X+Y,...]\n"
     "Writes DIR/frame-0001.png ... and prints the engine time of every frame.\n"
     "--size: 4x1 to 16384x16384, at most 67108864 pixels. Frames larger than 3840x2160\n"
     "are shared among --threads threads (one per processor by default), with the same result.\n"
+    "--monitors names up to 16 monitors within --size, as a saver over several monitors sees\n"
+    "them: each shell then bursts over one monitor in turn. One monitor changes nothing.\n"
     "With --seed the run is the same every time.\n";
 
 namespace {
@@ -67,6 +70,42 @@ std::string ParseSize(std::string_view text, RenderOptions* options) {
   return {};
 }
 
+constexpr char kMonitorsProblem[] =
+    "--monitors wants WxH+X+Y for each monitor, separated by commas, for example "
+    "1920x1080+0+0,1280x1024+1920+0";
+
+bool ReadMonitor(std::string_view text, MonitorArea* monitor) {
+  const size_t x = text.find('x');
+  const size_t plus = text.find('+');
+  const size_t second = plus == std::string_view::npos ? plus : text.find('+', plus + 1);
+  if (x == std::string_view::npos || second == std::string_view::npos || x > plus) return false;
+  uint32_t w = 0, h = 0, left = 0, top = 0;
+  if (!ReadNumber(text.substr(0, x), &w) || !ReadNumber(text.substr(x + 1, plus - x - 1), &h) ||
+      !ReadNumber(text.substr(plus + 1, second - plus - 1), &left) ||
+      !ReadNumber(text.substr(second + 1), &top) || w < 1 || h < 1 ||
+      w > static_cast<uint32_t>(kMaxClientWidth) || h > static_cast<uint32_t>(kMaxClientHeight) ||
+      left > static_cast<uint32_t>(kMaxClientWidth) || top > static_cast<uint32_t>(kMaxClientHeight)) {
+    return false;
+  }
+  *monitor = MonitorArea{static_cast<int32_t>(left), static_cast<int32_t>(top),
+                         static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  return true;
+}
+
+std::string ParseMonitors(std::string_view text, RenderOptions* options) {
+  options->monitors.clear();
+  for (;;) {
+    const size_t comma = text.find(',');
+    MonitorArea monitor{};
+    if (!ReadMonitor(text.substr(0, comma), &monitor)) return kMonitorsProblem;
+    if (options->monitors.size() == static_cast<size_t>(kMaxMonitors))
+      return "--monitors takes at most 16 monitors";
+    options->monitors.push_back(monitor);
+    if (comma == std::string_view::npos) return {};
+    text.remove_prefix(comma + 1);
+  }
+}
+
 }  // namespace
 
 std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions* options) {
@@ -80,6 +119,9 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
     const std::string_view value = argv[++i];
     if (name == "--size") {
       std::string problem = ParseSize(value, options);
+      if (!problem.empty()) return problem;
+    } else if (name == "--monitors") {
+      std::string problem = ParseMonitors(value, options);
       if (!problem.empty()) return problem;
     } else if (name == "--frames") {
       uint32_t frames = 0;
@@ -108,5 +150,10 @@ std::string ParseRenderOptions(int argc, const char* const* argv, RenderOptions*
     }
   }
   if (!options->help && options->outDir.empty()) return "--out DIR is required";
+  // Checked once the size is known, whichever option came first.
+  for (const MonitorArea& m : options->monitors) {
+    if (m.left + m.width > options->width || m.top + m.height > options->height)
+      return "--monitors must lie within --size";
+  }
   return {};
 }

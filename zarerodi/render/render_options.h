@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "zarerodi/engine/zarerodis_state.h"
 
 struct RenderOptions {
   int32_t width = 1280;
@@ -18,6 +21,8 @@ struct RenderOptions {
   uint32_t threads = 0;  // threads that share large frames; 0: one per processor
   bool seeded = false;
   uint32_t seed = 0;
+  // --monitors: the frame's monitors, as the saver takes them from a virtual screen.
+  std::vector<MonitorArea> monitors;
   std::string outDir;
   bool help = false;
 };

@@ -115,3 +115,8 @@ StartOption ChooseStartOption(ArgumentResult result, const char* argument) {
     default: return StartOption::Usage;
   }
 }
+
+const char* HandleInOption(const char* option) {
+  if (option[0] == '\0' || option[1] == '\0' || option[2] != ':') return nullptr;
+  return option + 3;
+}

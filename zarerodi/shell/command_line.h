@@ -24,9 +24,9 @@ enum class StartMode : int32_t {
 enum class StartOption : int32_t {
   Ask,        // no option: the start question decides
   Usage,      // unknown or malformed option
-  Preview,    // /p: a host window handle follows as the next argument
+  Preview,    // /p: a host window handle follows, after a colon or as the next argument
   Saver,      // /s
-  Configure,  // /c: an owner window handle may follow
+  Configure,  // /c: an owner window handle may follow, after a colon or as the next argument
   Play,       // /r or /d
 };
 
@@ -47,3 +47,8 @@ bool ReadWindowNumber(const char* text, uint32_t* value);
 
 // The start option named by the first argument and its classification.
 StartOption ChooseStartOption(ArgumentResult result, const char* argument);
+
+// The handle written into the option itself, as in /p:HANDLE and /c:HANDLE (the form Windows'
+// display settings use): the text behind the colon. Null when the option carries none, so the
+// handle is the next argument.
+const char* HandleInOption(const char* option);

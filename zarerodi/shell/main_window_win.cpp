@@ -81,6 +81,28 @@ LRESULT EraseBlack(HWND window, HDC dc) {
   return 1;
 }
 
+struct MonitorList {
+  POINT origin;  // of the virtual screen, where the saver window's client area starts
+  MonitorArea areas[kMaxMonitors];
+  int32_t count;
+};
+
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM listParam) {
+  auto& list = *reinterpret_cast<MonitorList*>(listParam);
+  if (list.count == kMaxMonitors) return FALSE;
+  list.areas[list.count++] = MonitorArea{rect->left - list.origin.x, rect->top - list.origin.y,
+                                         rect->right - rect->left, rect->bottom - rect->top};
+  return TRUE;
+}
+
+// The monitors in the saver window's client pixels: over several, every monitor gets shells
+// of its own, as a single monitor does; over one, the engine ignores the layout.
+void TellEngineTheMonitors(int left, int top) {
+  MonitorList list{{left, top}, {}, 0};
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
+  SetMonitorLayout(list.areas, list.count);
+}
+
 void InitSaver(HWND window) {
   if (SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS))
     SetProcessShutdownParameters(0x3FF, SHUTDOWN_NORETRY);
@@ -103,6 +125,7 @@ void InitSaver(HWND window) {
   SetWindowPos(window, HWND_TOPMOST, left, top, windowWidth, windowHeight,
                SWP_NOREDRAW | SWP_FRAMECHANGED);
   ApplySavedSettings();
+  TellEngineTheMonitors(left, top);
   ClearStopRequest();
   StartAnimationThread(THREAD_PRIORITY_IDLE);
   UpdateWindow(window);

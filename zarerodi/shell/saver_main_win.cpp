@@ -44,17 +44,24 @@ uint32_t SystemTick() { return GetTickCount(); }
 
 void MixTickIntoRandom() { MixIntoRandom(GetTickCount()); }
 
-HWND ArgumentWindow() {
+// The handle's text: behind the option's colon (/p:HANDLE, /c:HANDLE), else the next argument.
+// Read while argumentBuffer still holds the option.
+const char* HandleText() {
+  const char* inOption = HandleInOption(argumentBuffer);
+  if (inOption != nullptr) return inOption;
   GetCommandArgument(2, argumentBuffer);
-  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseDecimal(argumentBuffer)));
+  return argumentBuffer;
+}
+
+HWND ArgumentWindow() {
+  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(ParseDecimal(HandleText())));
 }
 
 // The preview's host: a window named by its number, and not the desktop itself, which a
 // preview child would cover with no way to end it. Null when there is no such host.
 HWND PreviewHost() {
-  GetCommandArgument(2, argumentBuffer);
   uint32_t number = 0;
-  if (!ReadWindowNumber(argumentBuffer, &number)) return nullptr;
+  if (!ReadWindowNumber(HandleText(), &number)) return nullptr;
   HWND host = reinterpret_cast<HWND>(static_cast<UINT_PTR>(number));
   if (!IsWindow(host) || host == GetDesktopWindow()) return nullptr;
   return host;

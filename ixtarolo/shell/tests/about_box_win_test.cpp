@@ -5,11 +5,24 @@
 #include <string>
 
 #include "common/dialog/dialog_template_win.h"
+#include "common/version/version.h"
+#include "ixtarolo/shell/about_texts.h"
 #include "ixtarolo/shell/tests/calculator_fixture_win.h"
 
 namespace {
 
 constexpr char kTitleWithVersion[] = "Acerca de Ixtarolo Version: 1,2012,04,02";
+
+// What the link opens: the build's web site, or for a build without one the file it names in
+// this program's folder (the README the release puts beside the programs).
+std::wstring ExpectedMakerAddress() {
+  std::wstring name(IXZ_MAKER_SITE, IXZ_MAKER_SITE + sizeof IXZ_MAKER_SITE - 1);
+  if (IsWebAddress(IXZ_MAKER_SITE)) return name;
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  std::wstring folder(program);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
+}
 
 class AboutBox : public CalculatorFixture {
  protected:
@@ -38,7 +51,11 @@ TEST_F(AboutBox, OpensAtStartInFrontOfTheShownMainDialog) {
   EXPECT_EQ(style & (WS_POPUP | WS_CHILD), 0);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(about_, WM_GETICON, ICON_BIG, 0)), calcIcon);
   EXPECT_EQ(ControlText(about_, kCloseButtonId), "Cerrar");
-  EXPECT_EQ(ControlText(about_, kLinkId), "[ www.example.org ]");
+  char label[64];
+  MakeLinkLabel(IXZ_MAKER_SITE, label, sizeof label);
+  EXPECT_EQ(ControlText(about_, kLinkId), label);
+  // A build nobody gave a site names the README, never a placeholder domain.
+  EXPECT_EQ(std::string(label).find("example"), std::string::npos);
   ScreenCapture screen{};
   ASSERT_TRUE(CaptureScreenArea(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), &screen));
   WriteBmpFile(screen, ScreenshotPath("about-box-in-process"));
@@ -139,20 +156,31 @@ TEST_F(AboutBox, LinkInDarkBlue) {
 
 TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   ASSERT_TRUE(BringToFront(about_));
-  HFONT original = LinkFont();
   auto underline = reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Underline_Font_"));
   ASSERT_NE(underline, nullptr);
-  EXPECT_EQ(reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Original_Font_")), original);
   LOGFONTA description{};
   GetObjectA(underline, sizeof description, &description);
   EXPECT_EQ(description.lfUnderline, 1);
 
   // Wine may still deliver the motion of an earlier warp after a move: the pointer keeps
   // moving by a pixel, as a hand does, so that the last motion is where it is meant to be.
+  // It starts off the link: an earlier test on this display may have left it resting there,
+  // and the box opens under it.
+  RECT area;
+  GetWindowRect(about_, &area);
+  int step = 0;
+  WaitUntil([&] {
+    SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
+    PumpMessagesFor(20);
+    return CaptureOfBox() == nullptr && LinkFont() != underline;
+  });
+  HFONT original = LinkFont();
+  EXPECT_NE(original, underline) << "underlined with the pointer off the link";
+  EXPECT_EQ(reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Original_Font_")), original);
+
   POINT centre = LinkCentre();
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
-  int step = 0;
   const HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
   WaitUntil([&] {
     SetCursorPos(centre.x - step++ % 2, centre.y);
@@ -166,8 +194,6 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   EXPECT_TRUE(WaitUntilPainted(about_));
   SaveScreenshot("about-box-link-hover");
 
-  RECT area;
-  GetWindowRect(about_, &area);
   WaitUntil([&] {
     SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
     PumpMessagesFor(20);
@@ -187,7 +213,7 @@ TEST_F(AboutBox, ClickOpensTheSiteAndStaysOpen) {
       << "the link did not see the pointer";
   ClickAt(centre.x, centre.y);
   ASSERT_TRUE(WaitUntil([&] { return !openedAddresses.empty(); })) << "the click opened nothing";
-  EXPECT_EQ(openedAddresses.front(), "https://www.example.org/ixtarolo/");
+  EXPECT_EQ(openedAddresses.front(), ExpectedMakerAddress());
   // No second opening is to come: a while without one is all there is to see.
   PumpMessagesFor(200);
   EXPECT_EQ(openedAddresses.size(), 1u);

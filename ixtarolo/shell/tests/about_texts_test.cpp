@@ -22,6 +22,7 @@ constexpr LabelCase kLabelCases[] = {
     {"NoScheme", "example.org", 64, "[ example.org ]"},
     {"NoPath", "http://host.mx", 64, "[ host.mx ]"},
     {"CutToBuffer", "https://www.example.org/", 8, "[ www.e"},
+    {"FileBesideTheProgram", "README.txt", 64, "[ README.txt ]"},
 };
 
 class MakeLinkLabelTest : public testing::TestWithParam<LabelCase> {};
@@ -37,6 +38,15 @@ TEST_P(MakeLinkLabelTest, HostBetweenBrackets) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, MakeLinkLabelTest, testing::ValuesIn(kLabelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only an address with a scheme goes to the browser; a bare name is a file beside the program.
+TEST(IsWebAddress, SchemeMakesTheDifference) {
+  EXPECT_TRUE(IsWebAddress("https://www.example.com/ixtarolo/"));
+  EXPECT_TRUE(IsWebAddress("http://host.mx"));
+  EXPECT_FALSE(IsWebAddress("README.txt"));
+  EXPECT_FALSE(IsWebAddress("www.example.com"));
+  EXPECT_FALSE(IsWebAddress(""));
+}
 
 TEST(AppendVersionToTitle, AppendsOnce) {
   char title[260] = "Acerca de Ixtarolo";

@@ -16,9 +16,9 @@
 #include "ixtarolo/shell/picture_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
-inline std::vector<std::string> openedAddresses;
+inline std::vector<std::wstring> openedAddresses;
 
-inline void RecordAddress(HWND, const char* address) { openedAddresses.push_back(address); }
+inline void RecordAddress(HWND, const wchar_t* address) { openedAddresses.push_back(address); }
 
 class CalculatorFixture : public testing::Test {
  protected:

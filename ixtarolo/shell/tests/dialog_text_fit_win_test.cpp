@@ -1,5 +1,6 @@
 // Every label, check box and button text of the calculator's two dialogs fits its control,
 // measured with the font each dialog really uses, at the screen's DPI and at higher ones.
+#include <algorithm>
 #include <string>
 
 #include "common/testing/text_fit_win.h"
@@ -20,6 +21,47 @@ TEST_F(DialogTextFit, AboutBoxTextsFit) {
   std::vector<TextMisfit> misfits = FindTextMisfits(about_);
   EXPECT_TRUE(misfits.empty()) << DescribeMisfits(misfits);
   SaveScreenshot(ScreenshotName("about-box").c_str());
+}
+
+// The picture keeps its place in the box at every DPI: its frame, (88, 40) and 200 x 190 pixels
+// at 96 DPI, grows with the DPI as the box does, keeping its top and its centre, up to the link
+// below it; the picture fills it.
+TEST_F(DialogTextFit, AboutPictureFillsItsFrame) {
+  ASSERT_TRUE(BringToFront(about_));
+  HDC screen = GetDC(nullptr);
+  const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  RECT link;
+  GetWindowRect(GetDlgItem(about_, kLinkId), &link);
+  MapWindowPoints(nullptr, about_, reinterpret_cast<POINT*>(&link), 2);
+  const int top = MulDiv(40, dpiY, 96);
+  const int height = std::max(190, std::min(MulDiv(190, dpiY, 96), static_cast<int>(link.top) - top));
+  const int width = MulDiv(200, height, 190);
+  const int left = MulDiv(188, dpiX, 96) - width / 2;
+  const RECT expected{left, top, left + width, top + height};
+  const COLORREF background = GetSysColor(COLOR_3DFACE);
+  // The pixels above the link that are not the box's own grey: the picture, wherever it is.
+  RECT painted{};
+  ASSERT_TRUE(WaitUntil([&] {
+    ScreenCapture client{};
+    if (!CaptureClientArea(about_, &client)) return false;
+    painted = RECT{client.width, client.height, 0, 0};
+    for (int y = 0; y < client.height && y < link.top; ++y) {
+      for (int x = 0; x < client.width; ++x) {
+        if (PixelOf(client, x, y) == background) continue;
+        painted.left = std::min<LONG>(painted.left, x);
+        painted.top = std::min<LONG>(painted.top, y);
+        painted.right = std::max<LONG>(painted.right, x + 1);
+        painted.bottom = std::max<LONG>(painted.bottom, y + 1);
+      }
+    }
+    return EqualRect(&painted, &expected) != 0;
+  })) << "painted " << painted.left << "," << painted.top << " to " << painted.right << ","
+      << painted.bottom << "; expected " << expected.left << "," << expected.top << " to "
+      << expected.right << "," << expected.bottom;
+  if (dpiY > 96) {
+    EXPECT_GT(painted.bottom - painted.top, 190) << "the picture did not grow";
+  }
 }
 
 TEST_F(DialogTextFit, MainDialogTextsFit) {

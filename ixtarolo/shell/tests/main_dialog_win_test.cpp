@@ -545,4 +545,109 @@ TEST_F(MainDialogChecks, IncompletePersonRecalculatesNothing) {
   ExpectResultsUntouched();
 }
 
+// What an underlined letter of the main dialog does when pressed with Alt.
+enum class Mnemonic { FocusTo, Computes, Ends };
+
+struct MnemonicCase {
+  const char* name;
+  char letter;
+  int from;
+  Mnemonic does;
+  int to;  // the field that gets the focus (FocusTo)
+};
+void PrintTo(const MnemonicCase& c, std::ostream* out) { *out << c.name; }
+
+// Every letter marked with "&" in the dialog's texts, as Windows' dialog manager treats it: a
+// label's letter puts the focus into the next field in tab order, a button's presses it.
+constexpr MnemonicCase kMnemonics[] = {
+    {"AltEGoesToPaternalSurname", 'E', kGivenNamesId, Mnemonic::FocusTo, kPaternalSurnameId},
+    {"AltUGoesToCurp", 'U', kPaternalSurnameId, Mnemonic::FocusTo, kCurpId},
+    {"AltAComputesFromAField", 'A', kPaternalSurnameId, Mnemonic::Computes, 0},
+    {"AltAComputesFromAcerca", 'A', kAboutButtonId, Mnemonic::Computes, 0},
+    {"AltSEnds", 'S', kBirthYearId, Mnemonic::Ends, 0},
+};
+
+TEST(MainDialogMnemonicTable, CoversEveryUnderlinedLetter) {
+  for (const DialogItem& item : MainDialogTable) {
+    if (item.text == nullptr) continue;
+    const char* mark = std::strchr(item.text, '&');
+    if (mark == nullptr) continue;
+    bool covered = false;
+    for (const MnemonicCase& c : kMnemonics) covered |= c.letter == (mark[1] & ~0x20);
+    EXPECT_TRUE(covered) << item.text;
+  }
+}
+
+// The letter as the dialog's thread took it: with Alt (WM_SYSKEYDOWN) or without.
+struct SeenLetter {
+  std::atomic<WPARAM> key{0};
+  std::atomic<int> count{0};
+  std::atomic<bool> withAlt{false};
+};
+SeenLetter seenLetter;
+
+LRESULT CALLBACK WatchLetter(int code, WPARAM removal, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removal == PM_REMOVE && message->wParam == seenLetter.key &&
+      (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN)) {
+    seenLetter.withAlt = message->message == WM_SYSKEYDOWN;
+    ++seenLetter.count;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+class MainDialogMnemonics : public MainDialogChecks,
+                            public testing::WithParamInterface<MnemonicCase> {};
+
+TEST_P(MainDialogMnemonics, AltLetterDoesWhatItShows) {
+  const MnemonicCase& c = GetParam();
+  const WorkedPerson& person = WorkedPersonNamed("PerezLopezJuan");
+  CloseAboutBox();
+  ASSERT_TRUE(BringToFront(main_));
+  seenLetter.key = static_cast<WPARAM>(c.letter);
+  HHOOK watch = SetWindowsHookExA(WH_GETMESSAGE, WatchLetter, nullptr,
+                                  GetWindowThreadProcessId(main_, nullptr));
+  ASSERT_NE(watch, nullptr);
+  // Wine takes Alt back from the X server, which never saw it pressed, when a late report of
+  // the window's focus comes in; a letter that came without Alt was typed, so the fields are
+  // filled again and the letter pressed again.
+  bool withAlt = false;
+  for (int attempt = 0; attempt < 10 && !withAlt; ++attempt) {
+    Fill(Person(person.person.paternal.data(), person.person.maternal.data(),
+                person.person.given.data(), "14", "07", "1985"));
+    SetText(kPersonRfcId, "");
+    SetText(kCurpId, "");
+    FocusOn(c.from);
+    const int before = seenLetter.count;
+    PressWithAlt(static_cast<WORD>(c.letter));
+    ASSERT_TRUE(WaitUntil([&] { return seenLetter.count > before; })) << "the key never came";
+    withAlt = seenLetter.withAlt;
+  }
+  UnhookWindowsHookEx(watch);
+  ASSERT_TRUE(withAlt) << "Alt never reached the dialog with the letter";
+  switch (c.does) {
+    case Mnemonic::FocusTo:
+      EXPECT_TRUE(WaitUntil([&] { return FocusedId() == c.to; }, 2000))
+          << "focus in " << FocusedId();
+      break;
+    case Mnemonic::Computes:
+      EXPECT_TRUE(WaitUntil([&] { return Text(kPersonRfcId) == person.rfc; }))
+          << "RFC shows " << Text(kPersonRfcId);
+      EXPECT_EQ(Text(kCurpId), person.curp);
+      break;
+    case Mnemonic::Ends:
+      EXPECT_EQ(WaitForSingleObject(uiThread_, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+      return;
+  }
+  // The letter was typed nowhere, and no box is to come: a while without one is all there is
+  // to see.
+  EXPECT_EQ(Text(kPaternalSurnameId), person.person.paternal);
+  MessageBoxSeen box{};
+  EXPECT_FALSE(WaitForMessageBox(main_, 200, &box)) << box.text;
+  EXPECT_TRUE(IsWindowVisible(main_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, MainDialogMnemonics, testing::ValuesIn(kMnemonics),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -64,4 +64,40 @@ TEST(ExtendedLengthPath, RefusesWhatDoesNotFit) {
   EXPECT_EQ(none[0], u'#');
 }
 
+struct BesideCase {
+  const char* name;
+  std::u16string file;
+  size_t size;
+  std::u16string expected;
+};
+void PrintTo(const BesideCase& c, std::ostream* out) { *out << c.name; }
+
+// The README's path beside the program, for the About link of a build without a web site.
+const BesideCase kBesideCases[] = {
+    {"DriveFolder", u"C:\\Programas\\Ixtarolo\\ixtarolo.exe", 64,
+     u"C:\\Programas\\Ixtarolo\\README.txt"},
+    {"ForwardSlash", u"Z:/build/bin/ixtarolo.exe", 64, u"Z:/build/bin/README.txt"},
+    {"ExtendedPathKeepsPrefix", u"\\\\?\\C:\\a\\ixtarolo.exe", 64, u"\\\\?\\C:\\a\\README.txt"},
+    {"NonLatinFolder", u"C:\\\u0418\u0432\u0430\u043D\\ixtarolo.exe", 64,
+     u"C:\\\u0418\u0432\u0430\u043D\\README.txt"},
+    {"NoFolder", u"ixtarolo.exe", 64, u"README.txt"},
+    {"EmptyPath", u"", 64, u"README.txt"},
+    {"ExactFit", u"C:\\ixtarolo.exe", 14, u"C:\\README.txt"},
+    {"OneShort", u"C:\\ixtarolo.exe", 13, u""},
+};
+
+class PathBesideFileTest : public testing::TestWithParam<BesideCase> {};
+
+TEST_P(PathBesideFileTest, NameInTheFilesFolder) {
+  const BesideCase& c = GetParam();
+  std::u16string out(80, u'Z');
+  const bool fits = PathBesideFile(c.file.c_str(), "README.txt", out.data(), c.size);
+  EXPECT_EQ(fits, !c.expected.empty());
+  EXPECT_EQ(std::u16string(out.c_str()), c.expected);
+  for (size_t i = c.size; i < out.size(); ++i) ASSERT_EQ(out[i], u'Z') << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathBesideFileTest, testing::ValuesIn(kBesideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -83,6 +83,21 @@ std::vector<int32_t> Forms() {
   return forms;
 }
 
+// One monitor covering the frame leaves every frame as it was; two change where shells land.
+TEST_P(BitExactTest, OneMonitorFramesUnchanged) {
+  const auto& [c, form] = GetParam();
+  const PassKernels* kernels = AllKernels()[form];
+  if (!kernels->available()) GTEST_SKIP() << kernels->name << " not on this processor";
+  UseKernels(kernels);
+  SetTickSource(CountingTick);
+  const MonitorArea whole[] = {{0, 0, c.width, c.height}};
+  SetMonitorLayout(whole, 1);
+  EXPECT_EQ(RunAndHash(c), c.expected);
+  const MonitorArea halves[] = {{0, 0, c.width / 2, c.height}, {c.width / 2, 0, c.width / 2, c.height}};
+  SetMonitorLayout(halves, 2);
+  EXPECT_NE(RunAndHash(c), c.expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, BitExactTest,
                          ::testing::Combine(::testing::ValuesIn(kRunCases), ::testing::ValuesIn(Forms())),
                          [](const auto& info) {

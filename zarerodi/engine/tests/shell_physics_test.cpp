@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "zarerodi/engine/tests/engine_fixture.h"
 #include "zarerodi/engine/shell_physics.h"
@@ -248,6 +250,112 @@ TEST_F(ShellPhysicsTest, ToggleAirFlips) {
   EXPECT_EQ(zarerodisState.airOn, 0);
   ToggleAir();
   EXPECT_EQ(zarerodisState.airOn, 1);
+}
+
+// Where relaunches land, as frame columns and rows of the first spark (every spark starts at
+// the launch point).
+struct LaunchSpread {
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  void Add(const Shell* shell) {
+    const Spark& spark = ShellSparks(const_cast<Shell*>(shell))[0];
+    minX = std::min(minX, spark.x);
+    maxX = std::max(maxX, spark.x);
+    minY = std::min(minY, spark.y);
+    maxY = std::max(maxY, spark.y);
+  }
+};
+
+uint32_t launchTick = 0;
+uint32_t SteppingTick() { return launchTick += 7; }
+
+// Three monitors side by side in a 3000 x 500 client area (frame columns 64 to 3063): shell i
+// lands on monitor i mod 3, anywhere on it, and nowhere else.
+TEST_F(ShellPhysicsTest, SeveralMonitorsTakeTheShellsInTurn) {
+  Start(5, 2, 3000, 500);
+  SetTickSource(SteppingTick);
+  const MonitorArea monitors[] = {{0, 0, 1000, 500}, {1000, 0, 1000, 500}, {2000, 0, 1000, 500}};
+  SetMonitorLayout(monitors, 3);
+  LaunchSpread spread[5];
+  for (int32_t round = 0; round < 400; ++round) {
+    for (int32_t i = 0; i < 5; ++i) {
+      RelaunchShell(ShellAt(i), zarerodisState.frameWidth, zarerodisState.frameHeight);
+      spread[i].Add(ShellAt(i));
+    }
+  }
+  for (int32_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const float left = 64.0f + 1000.0f * static_cast<float>(i % 3);
+    EXPECT_GE(spread[i].minX, left);
+    EXPECT_LT(spread[i].maxX, left + 1000.0f);
+    EXPECT_GE(spread[i].minY, 0.0f);
+    EXPECT_LT(spread[i].maxY, 500.0f);
+    // Spread over the monitor, not stuck in a corner of it.
+    EXPECT_LT(spread[i].minX, left + 100.0f);
+    EXPECT_GT(spread[i].maxX, left + 900.0f);
+    EXPECT_LT(spread[i].minY, 50.0f);
+    EXPECT_GT(spread[i].maxY, 450.0f);
+  }
+}
+
+// One monitor, none, or monitors without an area: the draws and points of the plain launch.
+TEST_F(ShellPhysicsTest, FewerThanTwoMonitorsLaunchAsWithout) {
+  const MonitorArea one[] = {{0, 0, 800, 600}};
+  const MonitorArea empty[] = {{0, 0, 800, 600}, {800, 0, 0, 600}, {0, 600, 800, -1}};
+  struct Layout {
+    const MonitorArea* monitors;
+    int32_t count;
+  };
+  const Layout layouts[] = {{nullptr, 0}, {one, 1}, {empty, 3}};
+  std::vector<float> first;
+  for (const Layout& layout : layouts) {
+    ResetZarerodisState();
+    SetTickSource(FixedTick);
+    Start(3, 2, 800, 600);
+    SetMonitorLayout(layout.monitors, layout.count);
+    std::vector<float> points;
+    for (int32_t round = 0; round < 50; ++round) {
+      for (int32_t i = 0; i < 3; ++i) {
+        RelaunchShell(ShellAt(i), zarerodisState.frameWidth, zarerodisState.frameHeight);
+        points.push_back(ShellSparks(ShellAt(i))[0].x);
+        points.push_back(ShellSparks(ShellAt(i))[0].y);
+      }
+    }
+    points.push_back(static_cast<float>(zarerodisState.randomState.load()));
+    if (first.empty()) first = points;
+    EXPECT_EQ(points, first) << layout.count << " monitors";
+    FinishAnimation();
+  }
+}
+
+// A frame cut by the area bound holds only the top of a tall monitor: launches stay in the
+// frame, and a monitor the frame does not reach at all gives its shells the plain launch.
+TEST_F(ShellPhysicsTest, MonitorsOutsideTheFrameAreCut) {
+  Start(2, 2, 2000, 300);
+  SetTickSource(SteppingTick);
+  const MonitorArea monitors[] = {{0, 0, 1000, 2000}, {1000, 400, 1000, 500}};
+  SetMonitorLayout(monitors, 2);
+  LaunchSpread tall, beyond;
+  for (int32_t round = 0; round < 300; ++round) {
+    RelaunchShell(ShellAt(0), zarerodisState.frameWidth, zarerodisState.frameHeight);
+    tall.Add(ShellAt(0));
+    RelaunchShell(ShellAt(1), zarerodisState.frameWidth, zarerodisState.frameHeight);
+    beyond.Add(ShellAt(1));
+  }
+  EXPECT_GE(tall.minX, 64.0f);
+  EXPECT_LT(tall.maxX, 1064.0f);
+  EXPECT_LT(tall.maxY, 300.0f);
+  // The plain launch: columns from half a frame left of it to half a frame right of it.
+  EXPECT_LT(beyond.minX, 64.0f);
+  EXPECT_GE(beyond.minX, -1032.0f);
+  EXPECT_LT(beyond.maxY, 300.0f);
+}
+
+TEST_F(ShellPhysicsTest, LayoutKeepsAtMostSixteenMonitors) {
+  MonitorArea many[20];
+  for (int32_t i = 0; i < 20; ++i) many[i] = MonitorArea{i * 100, 0, 100, 100};
+  SetMonitorLayout(many, 20);
+  EXPECT_EQ(zarerodisState.monitorCount, kMaxMonitors);
+  EXPECT_EQ(zarerodisState.monitors[15].left, 1500);
 }
 
 }  // namespace

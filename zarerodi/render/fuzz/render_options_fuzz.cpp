@@ -31,5 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        options.life >= 50 && options.life <= 1000 && options.blur <= 1 &&
                        options.air <= 1 && options.farView <= 1 && !options.outDir.empty();
   if (!inRange) std::abort();
+  if (options.monitors.size() > static_cast<size_t>(kMaxMonitors)) std::abort();
+  for (const MonitorArea& m : options.monitors) {
+    if (m.width < 1 || m.height < 1 || m.left < 0 || m.top < 0 || m.left + m.width > options.width ||
+        m.top + m.height > options.height) {
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr std::string_view kMonitorsProblem =
+    "--monitors wants WxH+X+Y for each monitor, separated by commas, for example "
+    "1920x1080+0+0,1280x1024+1920+0";
 constexpr std::string_view kSizeProblem =
     "--size must lie within 4x1 and 16384x16384 and hold at most 67108864 pixels";
 
@@ -41,6 +44,20 @@ constexpr Case kCases[] = {
     {"ThreadsSixteen", "--threads 16 --out d", ""},
     {"SizeSigned", "--size +100x100 --out d", "--size wants WIDTHxHEIGHT, for example 1920x1080"},
     {"FramesZero", "--frames 0 --out d", "--frames wants a number from 1 to 100000"},
+    {"ThreeMonitors", "--size 11520x2160 --monitors 3840x2160+0+0,3840x2160+3840+0,3840x2160+7680+0 --out d", ""},
+    {"MonitorsBeforeSize", "--monitors 100x100+0+0,100x100+100+0 --size 200x100 --out d", ""},
+    {"MonitorPastTheSize", "--size 200x100 --monitors 100x100+0+0,101x100+100+0 --out d",
+     "--monitors must lie within --size"},
+    {"MonitorPastTheDefaultSize", "--monitors 1281x720+0+0 --out d", "--monitors must lie within --size"},
+    {"MonitorWithoutPosition", "--monitors 100x100 --out d", kMonitorsProblem},
+    {"MonitorZeroWide", "--monitors 0x100+0+0 --out d", kMonitorsProblem},
+    {"MonitorNegativeOrigin", "--monitors 100x100+-5+0 --out d", kMonitorsProblem},
+    {"MonitorsTrailingComma", "--monitors 100x100+0+0, --out d", kMonitorsProblem},
+    {"MonitorsEmpty", "--monitors , --out d", kMonitorsProblem},
+    {"SeventeenMonitors", "--size 1700x10 --monitors 100x10+0+0,100x10+100+0,100x10+200+0,"
+     "100x10+300+0,100x10+400+0,100x10+500+0,100x10+600+0,100x10+700+0,100x10+800+0,"
+     "100x10+900+0,100x10+1000+0,100x10+1100+0,100x10+1200+0,100x10+1300+0,100x10+1400+0,"
+     "100x10+1500+0,100x10+1600+0 --out d", "--monitors takes at most 16 monitors"},
     {"ShellsEleven", "--shells 11 --out d", "--shells wants a number from 1 to 10"},
     {"SparksFourBillion", "--sparks 4000000000 --out d", "--sparks wants a number from 1 to 10000"},
     {"LifeZero", "--life 0 --out d", "--life wants a number from 50 to 1000"},
@@ -68,6 +85,18 @@ TEST_P(RenderOptionsTest, AcceptsOrNamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, RenderOptionsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RenderOptionsValues, MonitorsStoredInOrder) {
+  const char* argv[] = {"r", "--size", "3000x900", "--monitors", "1000x900+0+0,2000x800+1000+100",
+                        "--out", "o"};
+  RenderOptions options;
+  ASSERT_EQ(ParseRenderOptions(7, argv, &options), "");
+  ASSERT_EQ(options.monitors.size(), 2u);
+  EXPECT_EQ(options.monitors[1].left, 1000);
+  EXPECT_EQ(options.monitors[1].top, 100);
+  EXPECT_EQ(options.monitors[1].width, 2000);
+  EXPECT_EQ(options.monitors[1].height, 800);
+}
 
 TEST(RenderOptionsValues, AreStored) {
   const char* argv[] = {"r", "--size", "3840x2160", "--far", "1", "--seed", "77", "--sparks", "9", "--out", "o",

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,35 @@ TEST_F(RenderToolTest, ThreeMonitorsSameFramesOnEveryThreadCount) {
   const Picture picture = Decode(one);
   EXPECT_EQ(picture.width, 11520u);
   EXPECT_EQ(picture.height, 2160u);
+}
+
+// The monitor option as the saver takes its monitors: one monitor over the whole frame changes
+// no byte; three side by side give every monitor bursts of its own.
+TEST_F(RenderToolTest, MonitorsOption) {
+  const std::string run = "--size 1200x300 --frames 30 --seed 5 --air 0 --out ";
+  ASSERT_EQ(RunTool(run + (dir / "plain").string()), 0);
+  ASSERT_EQ(RunTool(run + (dir / "one").string() + " --monitors 1200x300+0+0"), 0);
+  ASSERT_EQ(RunTool(run + (dir / "three").string() +
+                    " --monitors 400x300+0+0,400x300+400+0,400x300+800+0"),
+            0);
+  for (int frame = 1; frame <= 30; ++frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", frame);
+    ASSERT_EQ(ReadFile(dir / "one" / name), ReadFile(dir / "plain" / name)) << name;
+  }
+  const Picture three = Decode(ReadFile(dir / "three" / "frame-0030.png"));
+  ASSERT_EQ(three.width, 1200u);
+  EXPECT_NE(ReadFile(dir / "three" / "frame-0030.png"), ReadFile(dir / "plain" / "frame-0030.png"));
+  for (uint32_t monitor = 0; monitor < 3; ++monitor) {
+    int lit = 0;
+    for (uint32_t y = 0; y < three.height; ++y) {
+      for (uint32_t x = monitor * 400; x < monitor * 400 + 400; ++x) {
+        const uint8_t* p = &three.rgb[(static_cast<size_t>(y) * three.width + x) * 3];
+        lit += p[0] + p[1] + p[2] > 96;
+      }
+    }
+    EXPECT_GT(lit, 100) << "monitor " << monitor;
+  }
 }
 
 std::string ReadText(const fs::path& path) {

@@ -28,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r == ArgumentResult::ArgMissing && length != 0) abort();
     ChooseStartOption(r, buffer);
     ParseDecimal(buffer);
+    // A handle inside the option lies behind its colon, within the argument.
+    const char* handle = HandleInOption(buffer);
+    if (handle != nullptr && (handle != buffer + 3 || buffer[2] != ':')) abort();
   }
   return 0;
 }

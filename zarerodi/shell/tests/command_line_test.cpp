@@ -204,4 +204,42 @@ TEST_P(ChooseStartOptionTest, Option) {
 INSTANTIATE_TEST_SUITE_P(Table, ChooseStartOptionTest, testing::ValuesIn(kOptionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct HandleCase {
+  const char* name;
+  std::string_view option;
+  const char* expected;  // null: the handle is the next argument
+};
+
+// The colon right behind the option letter carries the handle; anywhere else it does not.
+constexpr HandleCase kHandleCases[] = {
+    {"PreviewColon", "/p:131140", "131140"},
+    {"ConfigureColon", "/c:42", "42"},
+    {"DashUpperColon", "-P:7", "7"},
+    {"EmptyAfterColon", "/p:", ""},
+    {"TextAfterColonKept", "/p:12ab", "12ab"},
+    {"SecondColonKept", "/c::5", ":5"},
+    {"NoColon", "/p", nullptr},
+    {"ColonLater", "/preview:12", nullptr},
+    {"ColonFirst", "/:12", nullptr},
+    {"SlashAlone", "/", nullptr},
+    {"Empty", "", nullptr},
+};
+
+class HandleInOptionTest : public testing::TestWithParam<HandleCase> {};
+
+TEST_P(HandleInOptionTest, TextBehindColon) {
+  const HandleCase& c = GetParam();
+  const std::string option(c.option);
+  const char* handle = HandleInOption(option.c_str());
+  if (c.expected == nullptr) {
+    EXPECT_EQ(handle, nullptr);
+  } else {
+    ASSERT_NE(handle, nullptr);
+    EXPECT_STREQ(handle, c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HandleInOptionTest, testing::ValuesIn(kHandleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -3,6 +3,7 @@
 // IXZ_ROOT_COLOUR. Every monitor must show the animation: no dialog grey, no uncovered root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <sstream>
@@ -135,6 +136,81 @@ TEST(Monitors, SaverAnimatesEveryMonitor) {
   EXPECT_TRUE(WriteBmpFile(whole, ScreenshotPath(shot.c_str())));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(EndOfProcess(saver, 15000), 0);
+}
+
+// Pixels of the monitor that show something: a spark, its smoke or the light of a burst.
+int LitPixels(const ScreenCapture& capture) {
+  int lit = 0;
+  // Every fourth pixel of every fourth row: enough to see a burst, quick on a 4K monitor.
+  for (int y = 0; y < capture.height; y += 4) {
+    for (int x = 0; x < capture.width; x += 4) {
+      const uint32_t p = capture.pixels[static_cast<size_t>(y) * capture.width + x];
+      const uint32_t brightest = std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF});
+      lit += brightest >= 48;
+    }
+  }
+  return lit;
+}
+
+// With the default settings every monitor shows fireworks all the time, as a single monitor
+// does: after the first two seconds, no four seconds pass without a burst on each of them.
+TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
+  const std::vector<RECT> monitors = ExpectedMonitors();
+  ASSERT_FALSE(monitors.empty()) << "run under tools/with-wine.sh --monitors";
+  DeleteSettingsKey();
+  PlacePointer(100, 100);
+  RunningProcess saver{};
+  ASSERT_TRUE(StartSaver(" /s", &saver));
+  HWND window = WaitForSaverWindow(saver, nullptr, 15000);
+  ASSERT_NE(window, nullptr);
+  constexpr DWORD kRunMs = 24000, kSettleMs = 2000, kWindowMs = 4000;
+  // Per monitor, the times (ms after the window came) of the samples that showed fireworks.
+  std::vector<std::vector<DWORD>> shown(monitors.size());
+  std::vector<int> samples(monitors.size(), 0);
+  std::vector<std::vector<int>> litSeen(monitors.size());
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kRunMs) {
+    for (size_t i = 0; i < monitors.size(); ++i) {
+      const RECT& m = monitors[i];
+      ScreenCapture capture;
+      if (!CaptureScreenArea(m.left, m.top, m.right - m.left, m.bottom - m.top, &capture)) continue;
+      const DWORD at = GetTickCount() - start;
+      ++samples[i];
+      // Sparks strewn over a whole monitor light a few dozen of the sampled pixels; a monitor
+      // without fireworks is black.
+      const int lit = LitPixels(capture);
+      litSeen[i].push_back(lit);
+      if (lit >= 16) shown[i].push_back(at);
+    }
+    PumpMessagesFor(100);
+  }
+  ASSERT_EQ(WaitForSingleObject(saver.process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the saver ended";
+  const char* name = std::getenv("ZARERODI_LAYOUT_NAME");
+  const std::string shot = std::string("zarerodi_monitors_") + (name != nullptr ? name : "layout") +
+                           "_defaults";
+  ScreenCapture whole;
+  if (CaptureScreenArea(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                        GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                        &whole)) {
+    EXPECT_TRUE(WriteBmpFile(whole, ScreenshotPath(shot.c_str())));
+  }
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(EndOfProcess(saver, 15000), 0);
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    std::string counts;
+    for (int lit : litSeen[i]) counts += " " + std::to_string(lit);
+    SCOPED_TRACE("monitor " + Describe(monitors[i]) + ", " + std::to_string(samples[i]) +
+                 " samples, " + std::to_string(shown[i].size()) + " with fireworks; lit:" + counts);
+    // Every window [t, t + 4 s] with t from 2 s to 20 s holds a sample with fireworks: the
+    // dark stretches between them, from 2 s on and up to 24 s, are all shorter than 4 s.
+    DWORD last = kSettleMs;
+    for (DWORD at : shown[i]) {
+      if (at < kSettleMs) continue;
+      EXPECT_LE(at - last, kWindowMs) << "dark from " << last << " ms to " << at << " ms";
+      last = at;
+    }
+    EXPECT_GE(last + kWindowMs, kRunMs) << "dark from " << last << " ms to the end";
+  }
 }
 
 }  // namespace

@@ -56,15 +56,23 @@ struct NoPreviewCase {
   std::string arguments;
 };
 
-// A missing, non-numeric, zero or dead host handle: the "NO Preview" box, then exit code 1 (OK).
+// A missing, non-numeric, zero, too long, desktop or dead host handle, behind a colon or as
+// the next argument: the "NO Preview" box, then exit code 1 (OK).
 TEST(NoPreview, EveryInvalidHandleShowsBoxAndEndsWithOne) {
   const std::string dead = std::to_string(reinterpret_cast<UINT_PTR>(DestroyedWindowHandle()));
+  const std::string desktop = std::to_string(reinterpret_cast<UINT_PTR>(GetDesktopWindow()));
   const NoPreviewCase cases[] = {
       {"NoHandle", " /p"},
-      {"HandleGluedToOption", " /p:" + dead},
+      {"DeadHandleGluedToOption", " /p:" + dead},
       {"ZeroHandle", " /p 0"},
       {"NotANumber", " /p window"},
       {"DestroyedWindow", " -P " + dead},
+      {"NothingBehindColon", " /p:"},
+      {"ZeroBehindColon", " /p:0"},
+      {"LettersBehindDigits", " /p:" + desktop + "a"},
+      {"ElevenDigitsBehindColon", " /p:0" + std::to_string(4294967295u)},
+      {"DesktopBehindColon", " -P:" + desktop},
+      {"DesktopSeparate", " /p " + desktop},
   };
   for (const NoPreviewCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,18 +278,38 @@ TEST_F(PreviewTest, EndsWhenHostCloses) {
   EXPECT_EQ(EndOfProcess(saver_, 10000), 0);
 }
 
+// /p:HANDLE, as the display settings start a preview: the child inside that window.
+TEST(PreviewColonForm, ChildInsideNamedHost) {
+  HWND host = MakeHostWindow("preview host", 240, 180);
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(BringToFront(host));
+  RunningProcess saver{};
+  ASSERT_TRUE(StartSaver(" /p:" + std::to_string(reinterpret_cast<UINT_PTR>(host)), &saver));
+  HWND child = WaitForChild(host, 10000);
+  ASSERT_NE(child, nullptr);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(child, &processId);
+  EXPECT_EQ(processId, saver.processId);
+  DestroyWindow(host);
+  EXPECT_EQ(EndOfProcess(saver, 10000), 0);
+}
+
 struct ConfigureCase {
   const char* name;
   const char* arguments;
   bool ownerGiven;  // the handle of a second test window follows the option
 };
 
-// /c alone and /c: with digits glued on use the foreground window as owner; /c HANDLE uses HANDLE.
+// /c alone, or naming no window, uses the foreground window as owner; /c HANDLE and /c:HANDLE
+// use HANDLE.
 constexpr ConfigureCase kConfigureCases[] = {
     {"Alone", " /c", false},
-    {"GluedDigits", " /c:1234", false},
+    {"GluedDigitsNamingNoWindow", " /c:1234", false},
+    {"NothingBehindColon", " /c:", false},
     {"UpperCase", " -C", false},
     {"OwnerHandle", " /c ", true},
+    {"OwnerHandleBehindColon", " /c:", true},
+    {"OwnerHandleBehindUpperColon", " -C:", true},
 };
 
 class ConfigureStartTest : public testing::TestWithParam<ConfigureCase> {};
