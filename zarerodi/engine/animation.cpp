@@ -8,11 +8,11 @@
 #include <xmmintrin.h>
 #endif
 
+#include "zarerodi/engine/band_plot.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/shared_steps.h"
 #include "zarerodi/engine/shell_physics.h"
-#include "zarerodi/engine/band_plot.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "zarerodi/engine/shared_steps.h"
 
+#include "zarerodi/engine/band_plot.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"
-#include "zarerodi/engine/band_plot.h"
 
 namespace {
 
