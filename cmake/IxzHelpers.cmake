@@ -33,60 +33,22 @@ function(ixz_add_fuzz name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(IXZ_FUZZ)
-    # `fuzzers` builds just these, for the short fuzzing run.
+    # `fuzzers` builds just these, for the short fuzzing run, then checks once that every
+    # library of ours is instrumented.
     if(NOT TARGET fuzzers)
+      add_custom_target(fuzz_instrumentation
+        COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                -P ${PROJECT_SOURCE_DIR}/cmake/check-fuzz-instrumentation.cmake
+        VERBATIM)
       add_custom_target(fuzzers)
+      add_dependencies(fuzzers fuzz_instrumentation)
     endif()
-    add_dependencies(fuzzers ${name})
+    add_dependencies(fuzz_instrumentation ${name})
     # The sources are already instrumented like every library (top CMakeLists); this links
     # libFuzzer's driver.
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    # After linking, nm proves that every library of ours in it is instrumented; the list of
-    # libraries is known once every target exists.
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DTARGET=${name}
-              "-DARCHIVES=$<GENEX_EVAL:$<TARGET_PROPERTY:${name},IXZ_LINKED_ARCHIVES>>"
-              -P ${PROJECT_SOURCE_DIR}/cmake/check-fuzz-instrumentation.cmake
-      VERBATIM)
-    cmake_language(EVAL CODE
-      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL ixz_list_linked_archives [[${name}]])")
   else()
     target_link_libraries(${name} PRIVATE ixz_fuzz_replay)
     add_test(NAME ${name}.seeds COMMAND ${name} ${ARG_SEEDS})
   endif()
-endfunction()
-
-# The static libraries a target links, directly or through other libraries.
-function(ixz_static_libraries_of target result)
-  set(found "")
-  set(pending ${target})
-  while(pending)
-    list(POP_FRONT pending current)
-    get_target_property(direct ${current} LINK_LIBRARIES)
-    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
-    foreach(item IN LISTS direct interface)
-      # A static library keeps its private dependencies as $<LINK_ONLY:name>.
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-      if(NOT TARGET ${item} OR item IN_LIST found)
-        continue()
-      endif()
-      get_target_property(imported ${item} IMPORTED)
-      get_target_property(type ${item} TYPE)
-      if(NOT imported AND type STREQUAL "STATIC_LIBRARY")
-        list(APPEND found ${item})
-        list(APPEND pending ${item})
-      endif()
-    endforeach()
-  endwhile()
-  set(${result} ${found} PARENT_SCOPE)
-endfunction()
-
-# Records on a target the files of the static libraries of ours that it links.
-function(ixz_list_linked_archives name)
-  ixz_static_libraries_of(${name} libraries)
-  set(archives "")
-  foreach(library IN LISTS libraries)
-    list(APPEND archives $<TARGET_FILE:${library}>)
-  endforeach()
-  set_target_properties(${name} PROPERTIES IXZ_LINKED_ARCHIVES "${archives}")
 endfunction()

@@ -1,62 +1,25 @@
 #include "ixtarolo/cli/batch.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "ixtarolo/cli/batch_blocks.h"
+#include "ixtarolo/cli/batch_pipeline.h"
 #include "ixtarolo/cli/batch_rows.h"
+#include "ixtarolo/cli/interrupt.h"
 #include "ixtarolo/cli/output.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Rows are gathered and written this many bytes at a time, and before every read, so that a
-// batch fed by a pipe still answers each row as it comes.
-constexpr size_t kWriteBytes = 1 << 16;
-
-struct RowWriter {
-  std::FILE* out = nullptr;
-  OutputBytes pending;
-  int writeError = 0;  // errno of the write that failed
-  bool failed = false;
-};
-
-// Writes the gathered bytes; false once a write has failed.
-bool WritePending(RowWriter& writer) {
-  if (writer.pending.size > 0 && !writer.failed) {
-    errno = 0;
-    if (std::fwrite(writer.pending.bytes.data(), 1, writer.pending.size, writer.out) !=
-        writer.pending.size) {
-      writer.writeError = errno;
-    }
-    writer.failed = std::ferror(writer.out) != 0;
-  }
-  writer.pending.size = 0;
-  return !writer.failed;
-}
-
-// Stands between the reader and its source, to write what is gathered before each read.
-struct WritingSource {
-  ReadFunction read;
-  void* context;
-  RowWriter* writer;
-};
-
-ReadResult WriteThenRead(void* context, char* buffer, size_t size) {
-  const WritingSource& source = *static_cast<const WritingSource*>(context);
-  WritePending(*source.writer);
-  return source.read(source.context, buffer, size);
-}
-
 // Ends the batch with a message: the progress line goes first, so that the message stands
 // alone.
-int Fail(const BatchOptions& options, std::FILE* err, const std::string& message) {
+int Fail(const BatchOptions& options, std::FILE* err, const std::string& message,
+         int status = kExitRowsFailed) {
   if (options.progress != nullptr) EraseProgress(*options.progress);
   std::fprintf(err, "ixtarolo-cli batch: %s\n", message.c_str());
-  return kExitRowsFailed;
+  return status;
 }
 
 // lastRow is the last row read whole, or 0 when not even the header was.
@@ -67,32 +30,20 @@ std::string ReadFailure(const BatchOptions& options, long lastRow, int error) {
          std::to_string(lastRow) + ": " + reason + "; the rows after it are missing";
 }
 
-struct RowsEnd {
-  long row;  // the row after the last one read whole
-  bool rowFailed;
-};
-
-// The rows one by one on this thread; a failed write ends them at once, as the rows after
-// it could not be delivered.
-RowsEnd RunRows(CsvInput& input, const BatchRowFormat& format, RowWriter& writer,
-                ProgressMeter* progress) {
-  WritingSource source{input.read, input.context, &writer};
-  input.read = WriteThenRead;
-  input.context = &source;
-  CsvRecord record;
-  bool rowFailed = false;
-  long row = 2;
-  for (; !writer.failed && ReadCsvRecord(input, record); ++row) {
-    if (input.readError != 0) break;  // the record was cut short
-    if (progress != nullptr) progress->rows = row - 1;
-    if (record.blank) continue;
-    if (!WriteBatchRow(record, format, row, writer.pending)) rowFailed = true;
-    if (writer.pending.size >= kWriteBytes) WritePending(writer);
+// An input the reader would take wrongly, refused by name before its header is read; empty
+// when there is none.
+std::string RefusedInput(CsvInput& input, const BatchOptions& options) {
+  if (StartsWithUtf16Mark(input)) {
+    return std::string(options.inputName) +
+           " is UTF-16 text (as \"Unicode text\" saves it); the batch reads UTF-8 and, with "
+           "--encoding cp1252, Windows-1252: save it as \"CSV UTF-8\"";
   }
-  WritePending(writer);
-  input.read = source.read;
-  input.context = source.context;
-  return {row, rowFailed};
+  if (EndsLinesWithCrAlone(input)) {
+    return std::string("the lines of ") + options.inputName +
+           " end in a CR alone (as \"CSV (Macintosh)\" saves them); the batch reads lines "
+           "that end in CRLF or LF: save it as \"CSV UTF-8\" or \"CSV (MS-DOS)\"";
+  }
+  return "";
 }
 
 }  // namespace
@@ -101,6 +52,8 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
              const BatchOptions& options) {
   // A spreadsheet's UTF-8 mark is kept on the output and kept out of the first column name.
   const bool marked = SkipByteOrderMark(input);
+  const std::string refused = RefusedInput(input, options);
+  if (!refused.empty()) return Fail(options, err, refused);
   input.delimiter = options.delimiter != '\0' ? options.delimiter : DetectCsvDelimiter(input);
   const char delimiter = input.delimiter;
   CsvRecord header;
@@ -121,27 +74,32 @@ int RunBatch(CsvInput& input, TextEncoding encoding, std::FILE* out, std::FILE* 
                 "row 1 (the header) has no column " + missing +
                     "; the columns are kind,paternal,maternal,given,company,date,sex,state");
   }
-  RowWriter writer;
-  writer.out = out;
+  OutputBytes headerBytes;
   if (marked) {
-    std::memcpy(OutputRoom(writer.pending, kUtf8Mark.size()), kUtf8Mark.data(), kUtf8Mark.size());
-    writer.pending.size += kUtf8Mark.size();
+    std::memcpy(OutputRoom(headerBytes, kUtf8Mark.size()), kUtf8Mark.data(), kUtf8Mark.size());
+    headerBytes.size += kUtf8Mark.size();
   }
-  WriteBatchHeader(header, delimiter, writer.pending);
+  WriteBatchHeader(header, delimiter, headerBytes);
   const BatchRowFormat format{&columns, encoding, delimiter};
-  RowsEnd end{2, false};
-  if (options.jobs <= 1) {
-    end = RunRows(input, format, writer, options.progress);
-  } else if (WritePending(writer)) {
-    const BlockRunEnd blocks = RunBatchBlocks(input, format, options.jobs, out, options.progress);
-    end = {blocks.row, blocks.rowFailed};
-    writer.writeError = blocks.writeError;
-  }
+  const PipelineEnd end =
+      RunBatchPipeline(input, format, options.jobs, headerBytes, out, options.progress);
   // A full disk or a closed pipe must not pass for a finished batch.
   if (options.progress != nullptr) EraseProgress(*options.progress);
-  if (!FlushOutput(out, err, "ixtarolo-cli batch", writer.writeError)) return kExitOutputNotWritten;
+  if (!FlushOutput(out, err, "ixtarolo-cli batch", end.writeError)) return kExitOutputNotWritten;
   if (input.readError != 0) {
     return Fail(options, err, ReadFailure(options, end.row - 1, input.readError));
   }
-  return end.rowFailed ? kExitRowsFailed : kExitSuccess;
+  if (end.interrupted) {
+    return Fail(options, err,
+                "interrupted; the output ends after row " + std::to_string(end.row - 1) +
+                    ", the rows after it were not read",
+                kExitInterrupted);
+  }
+  if (end.failedRows > 0) {
+    return Fail(options, err,
+                std::to_string(end.failedRows) + " of " + std::to_string(end.rows) +
+                    (end.rows == 1 ? " row" : " rows") + (end.failedRows == 1 ? " was" : " were") +
+                    " not computed; the error column says why");
+  }
+  return kExitSuccess;
 }

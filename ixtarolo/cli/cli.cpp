@@ -4,9 +4,11 @@
 #include <thread>
 
 #include "ixtarolo/cli/batch.h"
+#include "ixtarolo/cli/batch_pipeline.h"
 #include "ixtarolo/cli/exit_codes.h"
 #include "ixtarolo/cli/explain.h"
 #include "ixtarolo/cli/input_file.h"
+#include "ixtarolo/cli/interrupt.h"
 #include "ixtarolo/cli/options.h"
 #include "ixtarolo/cli/output.h"
 #include "ixtarolo/cli/progress.h"
@@ -15,6 +17,8 @@
 #include "ixtarolo/engine/identifiers.h"
 
 namespace {
+
+static_assert(kBatchMemoryBudget == 64u << 20, "the help states the batch's memory budget");
 
 constexpr char kHelp[] =
     "ixtarolo-cli: Mexican RFC and CURP keys from names and dates.\n"
@@ -48,8 +52,10 @@ constexpr char kHelp[] =
     "      is not, the rows done, the rows a second and, for a file, the share read are shown\n"
     "      on one line there; --progress shows them anywhere, --no-progress never.\n"
     "      --jobs N computes the rows on N threads (1 to 256; by default one per processor),\n"
-    "      in blocks of rows written strictly in input order, with the same output as\n"
-    "      --jobs 1, which computes them one by one on a single thread.\n"
+    "      in blocks of rows written strictly in input order, with the same output whatever\n"
+    "      N is. The blocks in flight take at most about 64 MiB, whatever N and the rows'\n"
+    "      lengths are. Ctrl-C stops the reading: the rows read by then are written whole,\n"
+    "      and the exit code is 130.\n"
     "\n"
     "Values: dates are YYYY-MM-DD on the Windows calendar (years 1601 to 30827, the day must\n"
     "exist in its month); sex is H (hombre) or M (mujer); state is a two-letter code:\n"
@@ -61,10 +67,10 @@ constexpr char kHelp[] =
     "Exit codes: 0 every key computed (validate: every key valid); 1 validate found an\n"
     "invalid key; 2 some batch input had errors (each named in the error column, or on\n"
     "standard error), the input could not be read to its end, or the output could not be\n"
-    "written; 64 the command line itself is wrong (unknown command or option, a missing\n"
-    "value, a file that cannot be opened); 65 person, company or explain refused the values\n"
-    "given (a day not in the calendar, no name, a sex or state not in the lists), each\n"
-    "named on standard error.\n";
+    "written (the message gives the reason); 64 the command line itself is wrong (unknown\n"
+    "command or option, a missing value, a file that cannot be opened); 65 person, company\n"
+    "or explain refused the values given (a day not in the calendar, no name, a sex or\n"
+    "state not in the lists), each named on standard error; 130 batch stopped by Ctrl-C.\n";
 
 void PrintProblems(const std::vector<FieldProblem>& problems, const char* const* optionNames,
                    std::FILE* err) {
@@ -79,7 +85,7 @@ constexpr const char* kPersonOptionNames[] = {"", "--paternal", "--maternal", "-
                                               "", "--birth",    "--sex",      "--state"};
 constexpr const char* kCompanyOptionNames[] = {"", "", "", "", "--name", "--founded", "", ""};
 
-int RunKeyCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
+int RunKeyCommand(const CliOptions& options, std::string& out, std::FILE* err) {
   std::vector<FieldProblem> problems;
   char key[kFieldSize];
   if (options.company) {
@@ -90,10 +96,10 @@ int RunKeyCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
       return kExitRequestRefused;
     }
     if (options.command == Command::Explain) {
-      std::fputs(ExplainCompany(request).c_str(), out);
+      out += ExplainCompany(request);
     } else {
       ComputeCompanyRfc(request, key);
-      std::fprintf(out, "RFC %s\n", key);
+      out += std::string("RFC ") + key + "\n";
     }
     return kExitSuccess;
   }
@@ -105,17 +111,17 @@ int RunKeyCommand(const CliOptions& options, std::FILE* out, std::FILE* err) {
     return kExitRequestRefused;
   }
   if (options.command == Command::Explain) {
-    std::fputs(ExplainPerson(request).c_str(), out);
+    out += ExplainPerson(request);
     return kExitSuccess;
   }
   ComputePersonRfc(request, key);
-  std::fprintf(out, "RFC %s\n", key);
+  out += std::string("RFC ") + key + "\n";
   ComputeCurp(request, key);
-  std::fprintf(out, "CURP %s\n", key);
+  out += std::string("CURP ") + key + "\n";
   return kExitSuccess;
 }
 
-int RunValidate(const CliOptions& options, std::FILE* out) {
+int RunValidate(const CliOptions& options, std::string& out) {
   int status = kExitSuccess;
   for (const std::string& key : options.keys) {
     std::string bytes;
@@ -127,17 +133,17 @@ int RunValidate(const CliOptions& options, std::FILE* out) {
       verdict = ValidateKey(bytes);
     }
     if (verdict.problems.empty()) {
-      std::fprintf(out, "%s: valid %s\n", key.c_str(), KeyTypeText(verdict.type));
+      out += key + ": valid " + KeyTypeText(verdict.type) + "\n";
       continue;
     }
     status = kExitInvalidKey;
-    std::fprintf(out, "%s: invalid %s", key.c_str(), KeyTypeText(verdict.type));
+    out += key + ": invalid " + KeyTypeText(verdict.type);
     const char* separator = ": ";
     for (const std::string& problem : verdict.problems) {
-      std::fprintf(out, "%s%s", separator, problem.c_str());
+      out += separator + problem;
       separator = "; ";
     }
-    std::fputc('\n', out);
+    out += '\n';
   }
   return status;
 }
@@ -150,11 +156,9 @@ struct BatchStreams {
   ProgressMeter* progress;
 };
 
-// Rows already computed go out before the batch waits for more input, so that a batch fed
-// by a pipe answers each row as it comes; the progress line is redrawn at the same moments.
+// The progress line is redrawn before each read.
 ReadResult ReadBatchInput(void* context, char* buffer, size_t size) {
   const BatchStreams& streams = *static_cast<const BatchStreams*>(context);
-  std::fflush(streams.out);
   if (streams.progress != nullptr) UpdateProgress(*streams.progress);
   const ReadResult result = ReadAvailable(streams.in, buffer, size);
   if (streams.progress != nullptr) {
@@ -191,14 +195,17 @@ int RunBatchCommand(const CliOptions& options, std::FILE* in, std::FILE* out, st
                                                        : processors > kMaxJobs ? kMaxJobs
                                                                                : processors);
   const BatchOptions batch{options.delimiter, name.c_str(), streams.progress, jobs};
+  CatchInterrupt();
   const int status = RunBatch(input, options.encoding, out, err, batch);
   if (file != in) std::fclose(file);
   return status;
 }
 
-// The commands other than batch write little, and all of it when they end.
-int Checked(std::FILE* out, std::FILE* err, int status) {
-  return FlushOutput(out, err, "ixtarolo-cli") ? status : kExitOutputNotWritten;
+// The commands other than batch write little, and all of it in one write when they end, so
+// that a failed write keeps its reason.
+int Deliver(std::FILE* out, std::FILE* err, const std::string& text, int status) {
+  const int error = WriteOutput(out, text.data(), text.size());
+  return FlushOutput(out, err, "ixtarolo-cli", error) ? status : kExitOutputNotWritten;
 }
 
 }  // namespace
@@ -210,16 +217,20 @@ int RunCli(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, 
     std::fprintf(err, "ixtarolo-cli: %s\nTry ixtarolo-cli --help.\n", parsed.message.c_str());
     return kExitUsage;
   }
+  std::string text;
   switch (options.command) {
     case Command::Help:
-      std::fputs(kHelp, out);
-      return Checked(out, err, kExitSuccess);
+      return Deliver(out, err, kHelp, kExitSuccess);
     case Command::Person:
     case Command::Company:
-    case Command::Explain:
-      return Checked(out, err, RunKeyCommand(options, out, err));
-    case Command::Validate:
-      return Checked(out, err, RunValidate(options, out));
+    case Command::Explain: {
+      const int status = RunKeyCommand(options, text, err);
+      return Deliver(out, err, text, status);
+    }
+    case Command::Validate: {
+      const int status = RunValidate(options, text);
+      return Deliver(out, err, text, status);
+    }
     case Command::Batch:
       return RunBatchCommand(options, in, out, err);
   }

@@ -178,16 +178,61 @@ struct RecordBuilder {
   }
 };
 
-// Moves the buffered bytes up to the next one that `stops` into the field in one step: most
-// fields are a plain name.
-template <typename Stops>
-void TakeRun(CsvInput& input, RecordBuilder& builder, Stops stops) {
+// In the states where a byte of some class stays in the state as text, a run of such bytes
+// is moved into the field in one step: most fields are a plain name.
+constexpr bool IsRun(int state, int byteClass) {
+  return kCsvRules[state][byteClass].next == state &&
+         kCsvRules[state][byteClass].actions == kCsvKeep;
+}
+
+void TakeRun(CsvInput& input, RecordBuilder& builder, int state) {
   const char* start = input.buffer.data() + input.position;
   const char* end = input.buffer.data() + input.filled;
+  const char delimiter = input.delimiter;
   const char* p = start;
-  while (p < end && !stops(static_cast<unsigned char>(*p))) ++p;
+  if (state == kCsvQuoted) {
+    static_assert(IsRun(kCsvQuoted, kCsvData) && !IsRun(kCsvQuoted, kCsvQuote), "quoted runs");
+    p = static_cast<const char*>(std::memchr(start, '"', static_cast<size_t>(end - start)));
+    if (p == nullptr) p = end;
+  } else {
+    while (p < end && IsRun(state, ClassOfCsvByte(static_cast<unsigned char>(*p), delimiter))) ++p;
+  }
   builder.PutRun(start, static_cast<size_t>(p - start));
   input.position += static_cast<size_t>(p - start);
+}
+
+// Reads one record through kCsvRules; with runs, plain text is taken a run at a time.
+bool ReadByRules(CsvInput& input, CsvRecord& record, bool runs) {
+  if (Peek(input) == kEnd) return false;
+  const char delimiter = input.delimiter;
+  RecordBuilder builder{record};
+  builder.StartField();
+  int state = kCsvFieldStart;
+  bool quoted = false;
+  for (;;) {
+    if (runs && (state == kCsvUnquoted || state == kCsvQuoted)) TakeRun(input, builder, state);
+    const int c = Next(input);
+    const int byteClass =
+        c == kEnd ? kCsvEnd : ClassOfCsvByte(static_cast<unsigned char>(c), delimiter);
+    const CsvStep step = kCsvRules[state][byteClass];
+    const int actions = step.actions;
+    if ((actions & kCsvStray) != 0 && record.strayQuoteField < 0) {
+      record.strayQuoteField = static_cast<int>(builder.fieldsStarted) - 1;
+    }
+    if ((actions & kCsvKeepCr) != 0) builder.Put('\r');
+    if ((actions & kCsvKeep) != 0) builder.Put(c);
+    if ((actions & kCsvOpenQuote) != 0) quoted = true;
+    if ((actions & (kCsvEndField | kCsvEndRecord)) != 0) builder.EndField();
+    if ((actions & kCsvEndRecord) != 0) {
+      builder.Finish();
+      record.unterminated = (actions & kCsvUnterminated) != 0;
+      // An empty line: one field, no text, not even a pair of quotes.
+      record.blank = !quoted && record.fieldCount == 1 && record.fields[0].empty();
+      return true;
+    }
+    if ((actions & kCsvEndField) != 0) builder.StartField();
+    state = step.next;
+  }
 }
 
 }  // namespace
@@ -209,25 +254,29 @@ size_t ReadMoreCsvInput(CsvInput& input) {
 
 namespace {
 
-enum ScanState { kFieldStart, kUnquoted, kQuoted, kAfterQuote };
-
-// The reader's rules reduced to where a record ends: a quote opens a field only at its
-// start, a doubled quote stays inside it, and text after a closing quote is plain again.
-int ScanByte(int state, char c, char delimiter) {
-  switch (state) {
-    case kQuoted: return c == '"' ? kAfterQuote : kQuoted;
-    case kAfterQuote:
-      if (c == '"') return kQuoted;
-      break;
-    case kFieldStart:
-      if (c == '"') return kQuoted;
-      break;
-    default: break;
-  }
-  return c == delimiter ? kFieldStart : kUnquoted;
+int StepState(int state, char c, char delimiter) {
+  return kCsvRules[state][ClassOfCsvByte(static_cast<unsigned char>(c), delimiter)].next;
 }
 
 }  // namespace
+
+CsvScan ScanCsvRecordsByteByByte(CsvScanner& scanner, const char* bytes, size_t size,
+                                 size_t enough) {
+  CsvScan scan{0, 0, 0};
+  size_t i = 0;
+  while (i < size && (scan.records == 0 || scan.wholeEnd < enough)) {
+    const int byteClass = ClassOfCsvByte(static_cast<unsigned char>(bytes[i]), scanner.delimiter);
+    const CsvStep step = kCsvRules[scanner.state][byteClass];
+    scanner.state = step.next;
+    ++i;
+    if ((step.actions & kCsvEndRecord) != 0) {
+      scan.wholeEnd = i;
+      ++scan.records;
+    }
+  }
+  scan.scanned = i;
+  return scan;
+}
 
 CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough) {
   CsvScan scan{0, 0, 0};
@@ -236,11 +285,11 @@ CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size
   bool quoteKnown = false;
   const uint64_t lineFeeds = kEveryByte * '\n';
   while (i < size && (scan.records == 0 || scan.wholeEnd < enough)) {
-    if (scanner.state == kQuoted) {
+    if (scanner.state == kCsvQuoted) {
       // Quoted text runs to the next quote, line feeds and all.
       const char* quote = static_cast<const char*>(std::memchr(bytes + i, '"', size - i));
       i = quote != nullptr ? static_cast<size_t>(quote - bytes) + 1 : size;
-      if (quote != nullptr) scanner.state = kAfterQuote;
+      if (quote != nullptr) scanner.state = kCsvAfterQuote;
       continue;
     }
     if (!quoteKnown || quoteAt < i) {
@@ -248,14 +297,15 @@ CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size
       quoteAt = quote != nullptr ? static_cast<size_t>(quote - bytes) : size;
       quoteKnown = true;
     }
-    if (scanner.state == kAfterQuote || quoteAt == i) {
-      const char c = bytes[i++];
-      if (c == '\n') {
-        scanner.state = kFieldStart;
+    // Around quotes, one step of the rules at a time.
+    if (scanner.state == kCsvAfterQuote || scanner.state == kCsvAfterQuoteCr || quoteAt == i) {
+      const int byteClass = ClassOfCsvByte(static_cast<unsigned char>(bytes[i]), scanner.delimiter);
+      const CsvStep step = kCsvRules[scanner.state][byteClass];
+      scanner.state = step.next;
+      ++i;
+      if ((step.actions & kCsvEndRecord) != 0) {
         scan.wholeEnd = i;
         ++scan.records;
-      } else {
-        scanner.state = ScanByte(scanner.state, c, scanner.delimiter);
       }
       continue;
     }
@@ -284,11 +334,27 @@ CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size
         i = quoteAt;
       }
     }
-    const char last = bytes[i - 1];
-    scanner.state = (last == '\n' || last == scanner.delimiter) ? kFieldStart : kUnquoted;
+    // Without quotes the state after the run is the one its last byte leads to from any
+    // state outside quotes.
+    scanner.state = StepState(kCsvUnquoted, bytes[i - 1], scanner.delimiter);
   }
   scan.scanned = i;
   return scan;
+}
+
+size_t CloseCutCsvRecord(int state, bool unterminated, char delimiter, char* out) {
+  size_t count = 0;
+  if (unterminated) {
+    // A quote that opens a field (or doubles one just closed) leaves it open; elsewhere a
+    // delimiter first starts a field that one can open.
+    if (state == kCsvQuoted) return 0;
+    if (StepState(state, '"', delimiter) != kCsvQuoted) out[count++] = delimiter;
+    out[count++] = '"';
+    return count;
+  }
+  if (state == kCsvQuoted) out[count++] = '"';
+  out[count++] = '\n';
+  return count;
 }
 
 bool SkipByteOrderMark(CsvInput& input) {
@@ -299,6 +365,36 @@ bool SkipByteOrderMark(CsvInput& input) {
   }
   input.position += kUtf8Mark.size();
   return true;
+}
+
+bool StartsWithUtf16Mark(CsvInput& input) {
+  ReadAhead(input, 2);
+  if (input.filled < 2) return false;
+  const unsigned char first = static_cast<unsigned char>(input.buffer[0]);
+  const unsigned char second = static_cast<unsigned char>(input.buffer[1]);
+  return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+}
+
+bool EndsLinesWithCrAlone(CsvInput& input) {
+  bool quoted = false;
+  size_t scanned = 0;
+  ReadAhead(input, 1);
+  for (;;) {
+    for (; scanned < input.filled; ++scanned) {
+      const char c = input.buffer[scanned];
+      if (c == '"') quoted = !quoted;
+      if (quoted) continue;
+      if (c == '\n') return false;
+      if (c != '\r') continue;
+      // The byte after the CR decides; read it when it is not here yet.
+      if (scanned + 1 == input.filled && !input.ended && input.filled < input.buffer.size()) {
+        ReadAhead(input, input.filled + 1);
+      }
+      return scanned + 1 == input.filled || input.buffer[scanned + 1] != '\n';
+    }
+    if (input.ended || input.filled == input.buffer.size()) return false;
+    ReadAhead(input, input.filled + 1);
+  }
 }
 
 char DetectCsvDelimiter(CsvInput& input) {
@@ -325,7 +421,9 @@ char DetectCsvDelimiter(CsvInput& input) {
   return kCandidates[best];
 }
 
-bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
+namespace {
+
+void ClearRecord(CsvRecord& record) {
   record.fieldCount = 0;
   record.strayQuoteField = -1;
   record.unterminated = false;
@@ -335,80 +433,18 @@ bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
   record.plainLine = {};
   record.text.clear();
   record.ends.clear();
-  if (ReadPlainRecord(input, record)) return true;
-  if (Peek(input) == kEnd) {
-    return false;
-  }
-  const int delimiter = static_cast<unsigned char>(input.delimiter);
-  // True when c ends a field: the delimiter, the end of the input, or a line end (LF, or CR
-  // and LF, whose LF is consumed here). A CR alone is data.
-  const auto endsField = [&](int c) {
-    if (c == delimiter || c == '\n' || c == kEnd) return true;
-    if (c == '\r' && Peek(input) == '\n') {
-      Next(input);
-      return true;
-    }
-    return false;
-  };
-  const auto plainEnds = [delimiter](int c) {
-    return c == delimiter || c == '\n' || c == '\r' || c == '"';
-  };
-  const auto quotedEnds = [](int c) { return c == '"'; };
-  RecordBuilder builder{record};
-  bool lineHadText = false;
-  for (;;) {
-    builder.StartField();
-    const int fieldIndex = static_cast<int>(builder.fieldsStarted) - 1;
-    int c = Next(input);
-    if (c == '"') {
-      lineHadText = true;
-      for (;;) {
-        c = Next(input);
-        if (c == kEnd) {
-          builder.EndField();
-          builder.Finish();
-          record.unterminated = true;
-          return true;
-        }
-        if (c == '"') {
-          if (Peek(input) != '"') break;
-          Next(input);
-        }
-        builder.Put(c);
-        TakeRun(input, builder, quotedEnds);
-      }
-      c = Next(input);
-      // Text between a closing quote and the next delimiter is kept, but the row is flagged.
-      if (!endsField(c)) {
-        if (record.strayQuoteField < 0) record.strayQuoteField = fieldIndex;
-        do {
-          builder.Put(c);
-          c = Next(input);
-        } while (!endsField(c));
-      }
-      builder.EndField();
-      if (c == delimiter) continue;
-      builder.Finish();
-      return true;
-    }
-    while (!endsField(c)) {
-      lineHadText = true;
-      if (c == '"' && record.strayQuoteField < 0) {
-        record.strayQuoteField = fieldIndex;
-      }
-      builder.Put(c);
-      TakeRun(input, builder, plainEnds);
-      c = Next(input);
-    }
-    builder.EndField();
-    if (c == delimiter) {
-      lineHadText = true;
-      continue;
-    }
-    builder.Finish();
-    record.blank = !lineHadText;
-    return true;
-  }
+}
+
+}  // namespace
+
+bool ReadCsvRecord(CsvInput& input, CsvRecord& record) {
+  ClearRecord(record);
+  return ReadPlainRecord(input, record) || ReadByRules(input, record, true);
+}
+
+bool ReadCsvRecordByteByByte(CsvInput& input, CsvRecord& record) {
+  ClearRecord(record);
+  return ReadByRules(input, record, false);
 }
 
 size_t CsvFieldSize(std::string_view field, char delimiter) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ixtarolo/cli/csv_rules.h"
+
 struct ReadResult {
   size_t count;  // bytes read; 0 with no error at the end of the input
   int error;     // the errno value of a failed read, or 0
@@ -60,7 +62,13 @@ struct CsvRecord {
 
 // False at the end of the input (or when a read failed: see readError). Line ends are CRLF
 // or LF. A record read while a read failed is cut short: readError is set when it returns.
+// A record without quotes is taken in one piece; others follow kCsvRules, taking runs of
+// plain text at once.
 bool ReadCsvRecord(CsvInput& input, CsvRecord& record);
+
+// The same, every byte one step through kCsvRules: the plain form the fast ones are tested
+// against.
+bool ReadCsvRecordByteByByte(CsvInput& input, CsvRecord& record);
 
 // For a reader that takes whole records out of the buffer itself: moves the unread bytes to
 // the start of the buffer and reads once after them, ending the input at its end or on a
@@ -72,7 +80,7 @@ size_t ReadMoreCsvInput(CsvInput& input);
 // A record ends at a line feed outside quotes, exactly where ReadCsvRecord ends it.
 struct CsvScanner {
   char delimiter;
-  int state = 0;  // at the start of a field
+  int state = kCsvFieldStart;
 };
 
 struct CsvScan {
@@ -81,11 +89,34 @@ struct CsvScan {
   long records;     // records that ended in them
 };
 
-// Scans bytes until they end, or until a record ends at or past `enough` bytes.
+// Scans bytes until they end, or until a record ends at or past `enough` bytes; line feeds
+// outside quotes are counted eight bytes at a time.
 CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size_t enough);
+
+// The same, every byte one step through kCsvRules.
+CsvScan ScanCsvRecordsByteByByte(CsvScanner& scanner, const char* bytes, size_t size,
+                                 size_t enough);
+
+// Past this many bytes a record has passed one of the bounds above: a field of 1 MiB, 4 MiB of
+// text (each byte of text at most two in the input, as a doubled quote) or 16384 fields
+// (each with a delimiter and two quotes). The reader finds the same bound in these first
+// bytes as in the whole record, so the rest of it need not be kept.
+constexpr size_t kLongestKeptCsvRecord = 2 * kMaxCsvRecordBytes + 3 * kMaxCsvFields + 16;
+
+// The bytes (at most 3, written at out) that end a record cut short where the scanner stood
+// in `state`, as the whole record ends: closed by a line end, or, when unterminated, with a
+// quoted field still open. Returns their count.
+size_t CloseCutCsvRecord(int state, bool unterminated, char delimiter, char* out);
 
 // Skips a UTF-8 byte-order mark at the start of the input; true when there was one.
 bool SkipByteOrderMark(CsvInput& input);
+
+// True when the input starts with a UTF-16 byte-order mark (FF FE or FE FF), read ahead.
+bool StartsWithUtf16Mark(CsvInput& input);
+
+// True when the first line ends in a CR that no LF follows, outside quotes, read ahead: a
+// file whose lines all end that way would read as one record.
+bool EndsLinesWithCrAlone(CsvInput& input);
 
 // The delimiter of the first line, read ahead without consuming it: whichever of ',', ';'
 // and tab stands most often outside quotes; ',' on a tie.

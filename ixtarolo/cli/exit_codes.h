@@ -22,3 +22,7 @@ constexpr int kExitUsage = 64;
 // person, company, explain: the values given make no key (a day not in the calendar, no
 // name, a sex or state not in the lists); the request is refused and nothing is written.
 constexpr int kExitRequestRefused = 65;
+
+// batch: Ctrl-C stopped it; the rows read by then are written. 128 + SIGINT, as shells give
+// a program that Ctrl-C ended.
+constexpr int kExitInterrupted = 130;

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "ixtarolo/cli/interrupt.h"
+
 OpenedFile OpenInputFile(const std::string& utf8Path) {
   std::FILE* file = std::fopen(utf8Path.c_str(), "rb");
   if (file == nullptr) return {nullptr, errno};
@@ -32,11 +34,13 @@ ReadResult ReadAvailable(std::FILE* file, char* buffer, size_t size, ReadCall re
     if (error == EAGAIN || error == EWOULDBLOCK) {
       // A non-blocking input has nothing yet: wait until it has, or has ended.
       pollfd ready{descriptor, POLLIN, 0};
-      while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+      while (poll(&ready, 1, -1) < 0 && errno == EINTR && !Interrupted()) {
       }
     } else if (error != EINTR) {
       return {0, error};
     }
+    // Ctrl-C cut the wait short: the input ends here, and the batch with the rows it has.
+    if (Interrupted()) return {0, 0};
   }
 }
 

@@ -8,6 +8,8 @@
 #include <climits>
 #include <vector>
 
+#include "ixtarolo/cli/interrupt.h"
+
 namespace {
 
 std::vector<wchar_t> WidePath(const std::string& utf8Path) {
@@ -51,6 +53,8 @@ ReadResult ReadAvailable(std::FILE* file, char* buffer, size_t size, ReadCall re
     } else if (error != EINTR) {
       return {0, error};
     }
+    // Ctrl-C cut the wait short: the input ends here, and the batch with the rows it has.
+    if (Interrupted()) return {0, 0};
   }
 }
 

@@ -11,11 +11,19 @@ std::string OutputFailureText(int error) {
   return text;
 }
 
+int FlushReason(std::FILE* out) {
+  errno = 0;
+  if (std::fflush(out) == 0) return 0;
+  const int reason = WriteFailureReason(errno);
+  return reason != 0 ? reason : EIO;
+}
+
 bool FlushOutput(std::FILE* out, std::FILE* err, const char* who, int writeError) {
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
-  const int error = flushed ? writeError : errno;
-  if (flushed && !std::ferror(out)) return true;
+  // The first failure's reason stands: a later flush fails only because of it.
+  const int error = writeError != 0 || flushed ? writeError : WriteFailureReason(errno);
+  if (flushed && !std::ferror(out) && writeError == 0) return true;
   std::fprintf(err, "%s: %s\n", who, OutputFailureText(error).c_str());
   return false;
 }
@@ -25,7 +33,7 @@ int CloseOutput(std::FILE* out, std::FILE* err, int status) {
   errno = 0;
   // A closed standard output that nothing was written to lost nothing.
   if (std::fclose(out) != 0 && !reported && errno != EBADF) {
-    std::fprintf(err, "ixtarolo-cli: %s\n", OutputFailureText(errno).c_str());
+    std::fprintf(err, "ixtarolo-cli: %s\n", OutputFailureText(WriteFailureReason(errno)).c_str());
     return kExitOutputNotWritten;
   }
   return status;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ixtarolo/cli/date_text.h"
+#include "ixtarolo/engine/request_check.h"
 
 namespace {
 
@@ -11,8 +12,9 @@ char AsciiUpper(char c) {
 }
 
 // Converts a name into a field; longer names are cut to 259 bytes as the calculator's
-// fields would hold them.
-bool ReadName(std::string_view text, TextEncoding encoding, InputField field, char* out,
+// fields would hold them. A name that cannot be read is not also a missing one: its field
+// then holds a mark, and the request, which has a problem, is never computed.
+void ReadName(std::string_view text, TextEncoding encoding, InputField field, char* out,
               std::vector<FieldProblem>& problems) {
   size_t length = 0;
   const ConversionResult result = ToCp1252(text, encoding, out, kFieldSize - 1, length);
@@ -20,63 +22,66 @@ bool ReadName(std::string_view text, TextEncoding encoding, InputField field, ch
   if (result.error != ConversionError::None) {
     problems.push_back({field, std::string(ConversionErrorText(result.error)) + " (character " +
                                    std::to_string(result.position) + ")"});
-    return false;
+    std::strcpy(out, "?");
   }
-  return true;
 }
 
-bool ReadDate(std::string_view text, Date& date, std::vector<FieldProblem>& problems) {
-  const DateError error = ParseIsoDate(text, date);
-  if (error != DateError::None) {
-    problems.push_back({InputField::Date, "\"" + std::string(text) + "\" " + DateErrorText(error)});
-    return false;
-  }
-  return true;
+// The code in capitals, as the calculator's lists write them; a text longer than any code
+// keeps enough of itself to be none, and a NUL in it stays visible to the check.
+void CopyCode(std::string_view text, char* field) {
+  const size_t length = text.size() < 3 ? text.size() : 3;
+  for (size_t i = 0; i < length; ++i) field[i] = text[i] == '\0' ? '?' : AsciiUpper(text[i]);
+  field[length] = '\0';
 }
 
-// The code in capitals and its NUL, as the calculator's lists write them.
-void SetCode(char* field, std::string_view code) {
-  for (size_t i = 0; i < code.size(); ++i) field[i] = AsciiUpper(code[i]);
-  field[code.size()] = '\0';
+// The date as its fields, left at 0 (no day of the calendar) when the text is no date of the
+// 16-bit record; dateError then says why.
+void ReadDate(std::string_view text, uint16_t& year, uint16_t& month, uint16_t& day,
+              DateError& dateError) {
+  year = month = day = 0;
+  Date date{};
+  dateError = ParseIsoDate(text, date);
+  if (dateError == DateError::BadForm || date.year > 0xFFFF) return;
+  year = static_cast<uint16_t>(date.year);
+  month = static_cast<uint16_t>(date.month);
+  day = static_cast<uint16_t>(date.day);
 }
 
-bool ReadSex(std::string_view text, char* field, std::vector<FieldProblem>& problems) {
-  for (const SexRow& row : SexTable) {
-    if (text.size() == 1 && AsciiUpper(text[0]) == row.letter[0]) {
-      SetCode(field, text);
-      return true;
-    }
-  }
-  problems.push_back({InputField::Sex, "must be H (hombre) or M (mujer)"});
-  return false;
-}
-
-// Which two capitals are a state code, from StateTable: a row is looked up, not searched for.
-struct StateCodeSet {
-  bool known[26][26];
+struct Wording {
+  InputField field;
+  const char* message;
 };
 
-constexpr StateCodeSet BuildStateCodeSet() {
-  StateCodeSet set{};
-  for (const StateRow& row : StateTable) set.known[row.code[0] - 'A'][row.code[1] - 'A'] = true;
-  return set;
+// How the command line words each fault of the engine's check, and in which column.
+Wording WordingOf(const RequestFault& fault) {
+  switch (fault.problem) {
+    case RequestProblem::NoSurname:
+      return {InputField::Paternal, "is empty and so is maternal: at least one surname is needed"};
+    case RequestProblem::NoGivenNames:
+      return {InputField::Given, "is empty: the given names are needed"};
+    case RequestProblem::UnknownSex: return {InputField::Sex, "must be H (hombre) or M (mujer)"};
+    case RequestProblem::UnknownState:
+      return {InputField::State,
+              "must be one of the 33 state codes (AS, BC, ... ZS; NE for born abroad)"};
+    case RequestProblem::NoCompanyName:
+      return {InputField::Company, "is empty: the legal name is needed"};
+    case RequestProblem::DateNotInCalendar: break;
+  }
+  return {InputField::Date, nullptr};
 }
 
-constexpr StateCodeSet kStateCodes = BuildStateCodeSet();
-
-bool ReadState(std::string_view text, char* field, std::vector<FieldProblem>& problems) {
-  if (text.size() == 2) {
-    const int first = AsciiUpper(text[0]) - 'A';
-    const int second = AsciiUpper(text[1]) - 'A';
-    if (first >= 0 && first < 26 && second >= 0 && second < 26 &&
-        kStateCodes.known[first][second]) {
-      SetCode(field, text);
-      return true;
+void AddFaults(const RequestCheck& check, std::string_view dateText, DateError dateError,
+               std::vector<FieldProblem>& problems) {
+  for (int i = 0; i < check.count; ++i) {
+    const Wording wording = WordingOf(check.faults[i]);
+    if (wording.message != nullptr) {
+      problems.push_back({wording.field, wording.message});
+      continue;
     }
+    const DateError error = dateError == DateError::None ? DateError::NotInCalendar : dateError;
+    problems.push_back(
+        {InputField::Date, "\"" + std::string(dateText) + "\" " + DateErrorText(error)});
   }
-  problems.push_back({InputField::State, "must be one of the 33 state codes (AS, BC, ... ZS; "
-                                         "NE for born abroad)"});
-  return false;
 }
 
 }  // namespace
@@ -87,22 +92,11 @@ bool FillPersonRequest(const PersonInput& input, TextEncoding encoding, PersonRe
   ReadName(input.paternal, encoding, InputField::Paternal, request.paternalSurname, problems);
   ReadName(input.maternal, encoding, InputField::Maternal, request.maternalSurname, problems);
   ReadName(input.given, encoding, InputField::Given, request.givenNames, problems);
-  // As in the calculator: one surname is enough, an empty text is missing, spaces are not.
-  if (input.paternal.empty() && input.maternal.empty()) {
-    problems.push_back({InputField::Paternal, "is empty and so is maternal: at least one surname "
-                                              "is needed"});
-  }
-  if (input.given.empty()) {
-    problems.push_back({InputField::Given, "is empty: the given names are needed"});
-  }
-  Date date{};
-  if (ReadDate(input.date, date, problems)) {
-    request.birthYear = static_cast<uint16_t>(date.year);
-    request.birthMonth = static_cast<uint16_t>(date.month);
-    request.birthDay = static_cast<uint16_t>(date.day);
-  }
-  ReadSex(input.sex, request.sexLetter, problems);
-  ReadState(input.state, request.stateCode, problems);
+  DateError dateError = DateError::None;
+  ReadDate(input.date, request.birthYear, request.birthMonth, request.birthDay, dateError);
+  CopyCode(input.sex, request.sexLetter);
+  CopyCode(input.state, request.stateCode);
+  AddFaults(CheckPersonRequest(request), input.date, dateError, problems);
   return problems.size() == before;
 }
 
@@ -110,14 +104,9 @@ bool FillCompanyRequest(const CompanyInput& input, TextEncoding encoding,
                         CompanyRequest& request, std::vector<FieldProblem>& problems) {
   const size_t before = problems.size();
   ReadName(input.name, encoding, InputField::Company, request.companyName, problems);
-  if (input.name.empty()) {
-    problems.push_back({InputField::Company, "is empty: the legal name is needed"});
-  }
-  Date date{};
-  if (ReadDate(input.date, date, problems)) {
-    request.incorporationYear = static_cast<uint16_t>(date.year);
-    request.incorporationMonth = static_cast<uint16_t>(date.month);
-    request.incorporationDay = static_cast<uint16_t>(date.day);
-  }
+  DateError dateError = DateError::None;
+  ReadDate(input.date, request.incorporationYear, request.incorporationMonth,
+           request.incorporationDay, dateError);
+  AddFaults(CheckCompanyRequest(request), input.date, dateError, problems);
   return problems.size() == before;
 }

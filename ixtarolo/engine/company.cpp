@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ixtarolo/engine/date_part.h"
+
 namespace {
 
 constexpr int kSuffixCount =

@@ -1,6 +1,6 @@
 #include "ixtarolo/engine/person.h"
 
-#include "ixtarolo/engine/stem.h"
+#include "ixtarolo/engine/date_part.h"
 
 namespace {
 

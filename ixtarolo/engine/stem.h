@@ -55,9 +55,6 @@ struct StemTrace {
 // inconvenient word; returns the word's row, or -1.
 int MaskInconvenientWord(char* letters, KeyKind kind);
 
-// YYMMDD into six bytes, no NUL.
-void DatePart(int year, int month, int day, char* digits);
-
 // Writes the RFC's or the CURP's stem, ten characters and a NUL.
 void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem,
                      StemTrace* trace = nullptr);

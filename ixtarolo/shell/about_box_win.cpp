@@ -1,14 +1,20 @@
 #include "common/dialog/dialog_template_win.h"
 #include "common/version/version.h"
+#include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/resources/resource.h"
 #include "ixtarolo/shell/about_texts.h"
+#include "ixtarolo/shell/about_box_win.h"
+#include "ixtarolo/shell/hyperlink_win.h"
 #include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/own_path_win.h"
+#include "ixtarolo/shell/picture_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
 const char makerSiteAddress[] = IXZ_MAKER_SITE;
-HBITMAP aboutBitmap;
 
 namespace {
+
+HBITMAP aboutBitmap;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -96,7 +102,7 @@ INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       SetBkColor(reinterpret_cast<HDC>(wParam), kBlack);
       return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     case WM_PAINT:
-      PaintPicture(window, 88, 40, 607, 415);
+      PaintPicture(window, aboutBitmap, 88, 40, 607, 415);
       return 0;
     case WM_COMMAND:
       if (wParam == kCloseButtonId) EndDialog(window, 0);

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "ixtarolo/shell/calculation_win.h"
 #include "ixtarolo/shell/calculator_state_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 #include "ixtarolo/shell/field_checks.h"

@@ -1,4 +1,4 @@
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/main_dialog_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CalculatorMain();

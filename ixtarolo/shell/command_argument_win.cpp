@@ -1,4 +1,7 @@
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/command_argument_win.h"
+
+#include <windows.h>
+
 #include "ixtarolo/shell/command_argument.h"
 
 int ReadCommandArgument(int n, char* output) {

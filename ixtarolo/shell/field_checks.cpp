@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ixtarolo/engine/request_check.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
 namespace {
@@ -29,9 +30,17 @@ bool FitsDateRecord(const DateParts& date) {
          date.year <= kLargestDatePart;
 }
 
-// Each part is tested as read. A part too large for the 16-bit date record would be taken
-// as another date (67537 as 2001), so it is refused like a date that does not exist; such
-// a date goes to the day field, whichever part is wrong.
+bool HasFault(const RequestCheck& check, RequestProblem problem) {
+  for (int i = 0; i < check.count; ++i) {
+    if (check.faults[i].problem == problem) return true;
+  }
+  return false;
+}
+
+// Each part is tested as read, before the engine's calendar rule. A part too large for the
+// 16-bit date record would be taken as another date (67537 as 2001), so it is refused like
+// a date that does not exist; such a date goes to the day field, whichever part is wrong.
+// On success the date is in the record.
 CheckOutcome CheckDate(const DateParts& date, const DateFieldIds& ids,
                        PlatformDateCheck platformAccepts, uint16_t* year, uint16_t* month,
                        uint16_t* day) {
@@ -42,8 +51,7 @@ CheckOutcome CheckDate(const DateParts& date, const DateFieldIds& ids,
   *day = static_cast<uint16_t>(date.day);
   *month = static_cast<uint16_t>(date.month);
   *year = static_cast<uint16_t>(date.year);
-  bool accepted = platformAccepts(*year, *month, *day);
-  if (!accepted || !IsCalendarDate(*year, *month, *day)) return Refuse(ids.day, kWrongDateMessage);
+  if (!platformAccepts(*year, *month, *day)) return Refuse(ids.day, kWrongDateMessage);
   return kValid;
 }
 
@@ -62,14 +70,23 @@ uint32_t ReadDatePart(const char* text) {
 
 CheckOutcome CheckPersonFields(PersonRequest& request, const DateParts& birth, int stateRow,
                                int sexRow, PlatformDateCheck platformAccepts) {
-  if (request.paternalSurname[0] == '\0' && request.maternalSurname[0] == '\0')
+  // The engine's rules decide; the dialog words them, in its order: the names, then the
+  // date parts as the fields read them, then the calendar. The lists always hold a selection
+  // and so always give a code; a row outside the table gives none, and no message.
+  RequestCheck check = CheckPersonRequest(request);
+  if (HasFault(check, RequestProblem::NoSurname)) {
     return Refuse(kPaternalSurnameId, kNoSurnameMessage);
-  if (request.givenNames[0] == '\0') return Refuse(kGivenNamesId, kNoGivenNamesMessage);
+  }
+  if (HasFault(check, RequestProblem::NoGivenNames)) {
+    return Refuse(kGivenNamesId, kNoGivenNamesMessage);
+  }
   CheckOutcome date = CheckDate(birth, kBirthFields, platformAccepts, &request.birthYear,
                                 &request.birthMonth, &request.birthDay);
   if (date.status != CheckStatus::Valid) return date;
-  // A drop-down list always has a selection; a row outside the table gives no code
-  // rather than a read past its end.
+  check = CheckPersonRequest(request);
+  if (HasFault(check, RequestProblem::DateNotInCalendar)) {
+    return Refuse(kBirthDayId, kWrongDateMessage);
+  }
   const char* code = stateRow >= 0 && stateRow < kStateCount ? StateTable[stateRow].code : "";
   std::strcpy(request.stateCode, code);
   std::strcpy(request.sexLetter, sexRow == 0 ? SexTable[0].letter : SexTable[1].letter);
@@ -78,8 +95,17 @@ CheckOutcome CheckPersonFields(PersonRequest& request, const DateParts& birth, i
 
 CheckOutcome CheckCompanyFields(CompanyRequest& request, const DateParts& incorporation,
                                 PlatformDateCheck platformAccepts) {
-  if (request.companyName[0] == '\0') return CheckOutcome{CheckStatus::NoCompany, 0, nullptr};
-  return CheckDate(incorporation, kIncorporationFields, platformAccepts,
-                   &request.incorporationYear, &request.incorporationMonth,
-                   &request.incorporationDay);
+  RequestCheck check = CheckCompanyRequest(request);
+  if (HasFault(check, RequestProblem::NoCompanyName)) {
+    return CheckOutcome{CheckStatus::NoCompany, 0, nullptr};
+  }
+  CheckOutcome date = CheckDate(incorporation, kIncorporationFields, platformAccepts,
+                                &request.incorporationYear, &request.incorporationMonth,
+                                &request.incorporationDay);
+  if (date.status != CheckStatus::Valid) return date;
+  check = CheckCompanyRequest(request);
+  if (HasFault(check, RequestProblem::DateNotInCalendar)) {
+    return Refuse(kIncorporationDayId, kWrongDateMessage);
+  }
+  return kValid;
 }

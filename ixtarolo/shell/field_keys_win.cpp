@@ -1,3 +1,5 @@
+#include "ixtarolo/shell/field_keys_win.h"
+#include "ixtarolo/shell/calculation_win.h"
 #include "ixtarolo/shell/calculator_state_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 

@@ -1,4 +1,4 @@
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/hyperlink_win.h"
 
 const char kOriginalProcProperty[] = "_Hyperlink_Original_Proc_";
 const char kOriginalFontProperty[] = "_Hyperlink_Original_Font_";

@@ -2,16 +2,14 @@
 
 #include "common/dialog/dialog_template_win.h"
 #include "ixtarolo/resources/resource.h"
+#include "ixtarolo/shell/main_dialog_win.h"
+#include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/about_box_win.h"
+#include "ixtarolo/shell/calculation_win.h"
+#include "ixtarolo/shell/field_keys_win.h"
+#include "ixtarolo/shell/own_path_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
-
-HINSTANCE calcInstance;
-HICON calcIcon;
-HWND mainDialog;
-HWND stateCombo;
-HWND sexCombo;
-SubclassEntry subclassTable[kSubclassTableSize];
-int subclassCount;
 
 namespace {
 

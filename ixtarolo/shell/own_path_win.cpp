@@ -1,4 +1,5 @@
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/own_path_win.h"
+#include "ixtarolo/shell/command_argument_win.h"
 
 wchar_t ownPath[kOwnPathSize];
 ModuleFileNameReader readModuleFileName = GetModuleFileNameW;

@@ -1,6 +1,7 @@
 #include <olectl.h>
 
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/picture_win.h"
+
 #include "ixtarolo/shell/dialog_layouts.h"
 
 namespace {
@@ -89,13 +90,13 @@ HBITMAP BitmapFromPicture(IPicture* picture) {
   return bitmap;
 }
 
-void PaintPicture(HWND window, int x, int y, int width, int height) {
+void PaintPicture(HWND window, HBITMAP bitmap, int x, int y, int width, int height) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   BITMAP size{};
-  if (aboutBitmap != nullptr && GetObjectA(aboutBitmap, sizeof size, &size) != 0) {
+  if (bitmap != nullptr && GetObjectA(bitmap, sizeof size, &size) != 0) {
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, aboutBitmap);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
     // The place, the area and the picture's frame are those of 96 DPI. The box grows with the
     // DPI, and the frame with it, so the picture keeps its place in the box: the same top, the
     // same centre, and as large as the DPI says but never over the link below it. A bitmap that

@@ -5,7 +5,9 @@ tools/bootstrap.sh installs, or from Debian's required set, which every Debian s
     check_bootstrap_list.py BOOTSTRAP_SCRIPT PATH...
 
 BOOTSTRAP_SCRIPT --list prints the packages it installs; each PATH is a script or a folder
-whose *.sh files (and scripts with a shell #! line) are read. A command found on no package,
+whose *.sh files (and scripts with a shell #! line) are read. A script run only by hand may
+name, in a comment line "Not installed by the bootstrap, ...: CMD...", commands it expects
+the user to have; no build or test may run it. A command found on no package,
 or on a package that is neither listed (nor pulled in by one listed) nor required, is reported
 with the script and line.
 A machine that kept a package installed by hand would otherwise hide a missing install step.
@@ -162,6 +164,13 @@ def commands_in(text, first_line=1):
         yield line, token
 
 
+DECLARED = re.compile(r"^# Not installed by the bootstrap\b[^:]*:(.*)$", re.M)
+
+
+def declared_commands(text):
+    return {word for line in DECLARED.findall(text) for word in line.split()}
+
+
 def defined_functions(text):
     return set(re.findall(r"^\s*(?:function\s+)?([A-Za-z_][A-Za-z0-9_-]*)\s*\(\)", text, re.M))
 
@@ -221,7 +230,8 @@ def main(argv):
     texts = {script: open(script, encoding="utf-8", errors="replace").read() for script in scripts}
     functions = set().union(*(defined_functions(text) for text in texts.values()))
     uses = [(script, line, word) for script, text in texts.items() for line, word in commands_in(text)
-            if not (word in SHELL_WORDS or word in functions or "/" in word or "$" in word
+            if not (word in SHELL_WORDS or word in functions or word in declared_commands(text)
+                    or "/" in word or "$" in word
                     or word.startswith("-") or not re.match(r"^[A-Za-z0-9][A-Za-z0-9._+-]*$", word))]
     owners = owners_of({word for _, _, word in uses})
     required = required_packages({p for p in owners.values() if p and not p.startswith("?")})

@@ -26,12 +26,6 @@ struct FrameHooks {
   FrameWorkers* workers = nullptr;
 };
 
-// The configuration dialog's ranges; values stored by other means are brought into them.
-constexpr uint32_t kMinShells = 1, kMaxShells = 10;
-constexpr uint32_t kMinSparks = 1, kMaxSparks = 10000;
-constexpr uint32_t kMinPower = 1, kMaxPower = 10;
-constexpr uint32_t kMinLife = 50, kMaxLife = 1000;
-
 // The seven screen-saver settings as stored (unsigned 32-bit words).
 struct EngineSettings {
   uint32_t blur;

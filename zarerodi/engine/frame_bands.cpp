@@ -2,22 +2,28 @@
 
 namespace {
 
-struct BandJob {
-  const LightAndSmokeFrame* frame;
-  int32_t bands;
-  uint8_t* scratch;
-  size_t scratchStride;
-};
+// Each band smokes its rows and lights those inside it; the rows at the band edges wait
+// until every band's smoke has read them.
+class LightAndSmokeBands final : public SharedWork {
+ public:
+  LightAndSmokeBands(const LightAndSmokeFrame& frame, int32_t bands, uint8_t* scratch,
+                     size_t scratchStride)
+      : frame_(frame), bands_(bands), scratch_(scratch), scratchStride_(scratchStride) {}
+  void RunPart(int32_t index) const override {
+    const RowBand band = FrameBand(frame_.height, bands_, index);
+    const int32_t litFirst = bands_ > 1 ? band.first + 1 : band.first;
+    const int32_t litEnd = bands_ > 1 ? band.end - 1 : band.end;
+    ActiveKernels().lightAndSmoke(frame_, band.first, band.end, litFirst,
+                                  litEnd > litFirst ? litEnd : litFirst,
+                                  scratch_ + static_cast<size_t>(index) * scratchStride_);
+  }
 
-void LightAndSmokeBand(void* context, int32_t index) {
-  const BandJob& job = *static_cast<const BandJob*>(context);
-  const RowBand band = FrameBand(job.frame->height, job.bands, index);
-  const int32_t litFirst = job.bands > 1 ? band.first + 1 : band.first;
-  const int32_t litEnd = job.bands > 1 ? band.end - 1 : band.end;
-  ActiveKernels().lightAndSmoke(*job.frame, band.first, band.end, litFirst,
-                                litEnd > litFirst ? litEnd : litFirst,
-                                job.scratch + static_cast<size_t>(index) * job.scratchStride);
-}
+ private:
+  const LightAndSmokeFrame& frame_;
+  int32_t bands_;
+  uint8_t* scratch_;
+  size_t scratchStride_;
+};
 
 }  // namespace
 
@@ -39,8 +45,7 @@ void LightAndSmokeInBands(const LightAndSmokeFrame& frame, int32_t bands, FrameW
                           uint8_t* scratch, size_t scratchStride) {
   if (bands > frame.height) bands = frame.height;
   if (bands < 1) return;
-  BandJob job{&frame, bands, scratch, scratchStride};
-  RunShared(workers, bands, LightAndSmokeBand, &job);
+  RunShared(workers, bands, LightAndSmokeBands(frame, bands, scratch, scratchStride));
   if (bands == 1) return;
   const PassKernels& kernels = ActiveKernels();
   for (int32_t index = 0; index < bands; ++index) {

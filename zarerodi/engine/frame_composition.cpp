@@ -1,7 +1,6 @@
 #include "zarerodi/engine/frame_composition.h"
 
 #include <cstring>
-#include <utility>
 
 #include "zarerodi/engine/pass_kernels.h"
 
@@ -42,19 +41,6 @@ void DrawShell(const Shell* shell, int32_t sparkCount, int32_t shellNumber,
   // All sparks of a shell share one colour, so the order they are plotted in is free.
   ActiveKernels().plotSparks(ShellSparks(shell), sparkCount, ShellColor(shellNumber),
                              zarerodisState.minVisibleSpeed, frame.bytes, frame.width, 0, frame.height);
-}
-
-void AddLight(int32_t x, int32_t y, int32_t intensity, const uint8_t* source, uint8_t* target,
-              int32_t width, int32_t height, uint8_t* scratch) {
-  ActiveKernels().addLight(x, y, intensity, source, target, width, height, scratch);
-}
-
-void SmokeFilter(int32_t width, int32_t height) {
-  ZarerodisState& s = zarerodisState;
-  std::swap(s.drawBuffer, s.showBuffer);
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  ActiveKernels().smokeFilter(s.drawBuffer, s.showBuffer, rowBytes * static_cast<size_t>(height),
-                              rowBytes, s.smokeFade);
 }
 
 void ResizeFrame(uint16_t clientWidth, uint16_t clientHeight) {

@@ -21,13 +21,6 @@ uint32_t ShellColor(int32_t shellNumber);
 void DrawShell(const Shell* shell, int32_t sparkCount, int32_t shellNumber,
                const FrameBuffer& frame);
 
-// target = source + white light around (x, y), saturated, over the whole frame.
-void AddLight(int32_t x, int32_t y, int32_t intensity, const uint8_t* source, uint8_t* target,
-              int32_t width, int32_t height, uint8_t* scratch);
-
-// Exchanges drawBuffer and showBuffer, then fills drawBuffer with the smeared, faded frame.
-void SmokeFilter(int32_t width, int32_t height);
-
 // Window thread: records the new client size; the animation thread grows its blocks
 // for it at the start of its next frame.
 void ResizeFrame(uint16_t clientWidth, uint16_t clientHeight);

@@ -1,7 +1,5 @@
 #include "zarerodi/engine/frame_workers.h"
 
-#include <thread>
-
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -13,21 +11,31 @@ namespace {
 void TakeParts(FrameWorkers* w, std::unique_lock<std::mutex>& held) {
   while (w->nextPart < w->parts) {
     const int32_t index = w->nextPart++;
-    void (*part)(void*, int32_t) = w->part;
-    void* context = w->partContext;
+    const SharedWork* work = w->work;
     held.unlock();
-    part(context, index);
+    work->RunPart(index);
     held.lock();
     if (--w->partsLeft == 0) w->finished.notify_all();
   }
 }
 
-void WorkerLoop(void* argument) {
+void StartWorkers(FrameWorkers* w) {
+  w->startTried = true;
+  const int32_t wanted = w->threads > kMaxFrameThreads ? kMaxFrameThreads : w->threads;
+  for (int32_t i = 0; i + 1 < wanted && w->platform != nullptr; ++i) {
+    // With fewer threads than wanted the same parts are shared among those there are.
+    if (!w->platform->StartWorker(w)) break;
+    ++w->started;
+  }
+}
+
+}  // namespace
+
+void RunFrameWorker(FrameWorkers* w) {
 #if defined(__SSE__)
   // The animation thread's rounding and exceptions, so that parts give the same bits anywhere.
   _mm_setcsr(0x1F80);
 #endif
-  FrameWorkers* w = static_cast<FrameWorkers*>(argument);
   std::unique_lock<std::mutex> held(w->lock);
   for (;;) {
     w->wake.wait(held, [w] { return w->stopping || w->nextPart < w->parts; });
@@ -36,38 +44,14 @@ void WorkerLoop(void* argument) {
   }
 }
 
-void StartWorkers(FrameWorkers* w) {
-  w->startTried = true;
-  const int32_t wanted = w->threads > kMaxFrameThreads ? kMaxFrameThreads : w->threads;
-  for (int32_t i = 0; i + 1 < wanted && w->platform.start; ++i) {
-    void* thread = w->platform.start(WorkerLoop, w, w->platform.context);
-    // With fewer threads than wanted the same parts are shared among those there are.
-    if (thread == nullptr) break;
-    w->handles[w->started++] = thread;
-  }
-}
-
-void* StartStandardThread(void (*entry)(void*), void* argument, void*) {
-  return new std::thread(entry, argument);
-}
-
-void JoinStandardThread(void* thread, void*) {
-  std::thread* t = static_cast<std::thread*>(thread);
-  t->join();
-  delete t;
-}
-
-}  // namespace
-
-void RunShared(FrameWorkers* w, int32_t parts, void (*part)(void*, int32_t), void* context) {
+void RunShared(FrameWorkers* w, int32_t parts, const SharedWork& work) {
   if (w != nullptr && w->threads > 1 && parts > 1 && !w->startTried) StartWorkers(w);
   if (w == nullptr || w->started == 0 || parts <= 1) {
-    for (int32_t i = 0; i < parts; ++i) part(context, i);
+    for (int32_t i = 0; i < parts; ++i) work.RunPart(i);
     return;
   }
   std::unique_lock<std::mutex> held(w->lock);
-  w->part = part;
-  w->partContext = context;
+  w->work = &work;
   w->parts = parts;
   w->nextPart = 0;
   w->partsLeft = parts;
@@ -82,13 +66,20 @@ void StopFrameWorkers(FrameWorkers* w) {
     w->stopping = true;
   }
   w->wake.notify_all();
-  for (int32_t i = 0; i < w->started; ++i) w->platform.join(w->handles[i], w->platform.context);
+  if (w->started > 0) w->platform->JoinWorkers(w);
   std::lock_guard<std::mutex> held(w->lock);
   w->started = 0;
   w->startTried = false;
   w->stopping = false;
 }
 
-ThreadPlatform StandardThreads() {
-  return ThreadPlatform{StartStandardThread, JoinStandardThread, nullptr};
+bool StandardThreads::StartWorker(FrameWorkers* workers) {
+  if (count_ >= kMaxFrameThreads) return false;
+  threads_[count_++] = std::thread(RunFrameWorker, workers);
+  return true;
+}
+
+void StandardThreads::JoinWorkers(FrameWorkers*) {
+  for (int32_t i = 0; i < count_; ++i) threads_[i].join();
+  count_ = 0;
 }

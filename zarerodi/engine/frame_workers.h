@@ -4,48 +4,72 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
+
+constexpr int32_t kMaxFrameThreads = 16;
+
+struct FrameWorkers;
+
+// One run's work, cut into parts: RunPart(i) for every part i, each on whichever thread
+// takes it.
+class SharedWork {
+ public:
+  virtual void RunPart(int32_t index) const = 0;
+
+ protected:
+  ~SharedWork() = default;
+};
 
 // The engine keeps the pool's logic portable; the platform only starts and ends its threads,
 // so a saver can start them at its animation thread's priority (and follow it) and refuse
 // quietly when no thread can be had.
-struct ThreadPlatform {
-  // Runs entry(argument) on a new thread; returns its handle, or null when none can be had.
-  void* (*start)(void (*entry)(void* argument), void* argument, void* context);
-  // Waits until the thread has ended and gives its handle back.
-  void (*join)(void* thread, void* context);
-  void* context;
-};
+class ThreadPlatform {
+ public:
+  // Starts a thread that runs RunFrameWorker(workers); false when none can be had.
+  virtual bool StartWorker(FrameWorkers* workers) = 0;
+  // Waits until every thread it started for workers has ended.
+  virtual void JoinWorkers(FrameWorkers* workers) = 0;
 
-constexpr int32_t kMaxFrameThreads = 16;
+ protected:
+  ~ThreadPlatform() = default;
+};
 
 // The threads start at the first work shared, never per frame, and end in StopFrameWorkers.
 struct FrameWorkers {
   int32_t threads = 1;  // threads wanted, the caller included (1 to kMaxFrameThreads)
-  ThreadPlatform platform{};
+  ThreadPlatform* platform = nullptr;
 
   // Kept by the procedures below.
   int32_t started = 0;  // worker threads running
   bool startTried = false;
-  void* handles[kMaxFrameThreads] = {};
   std::mutex lock;
   std::condition_variable wake;
   std::condition_variable finished;
   bool stopping = false;
-  void (*part)(void* context, int32_t index) = nullptr;
-  void* partContext = nullptr;
+  const SharedWork* work = nullptr;
   int32_t parts = 0;
   int32_t nextPart = 0;
   int32_t partsLeft = 0;
 };
 
-// Runs part(context, i) for every i in [0, parts) on the calling thread and the workers
+// Runs work.RunPart(i) for every i in [0, parts) on the calling thread and the workers
 // (starting them the first time) and returns when all are done. Without workers, or with one
 // part, the calling thread runs them all.
-void RunShared(FrameWorkers* workers, int32_t parts, void (*part)(void* context, int32_t index),
-               void* context);
+void RunShared(FrameWorkers* workers, int32_t parts, const SharedWork& work);
 
 // Ends the worker threads and waits for them; the record can start them again later.
 void StopFrameWorkers(FrameWorkers* workers);
 
-// std::thread for programs and tests without a platform of their own.
-ThreadPlatform StandardThreads();
+// What each worker thread runs, until StopFrameWorkers.
+void RunFrameWorker(FrameWorkers* workers);
+
+// std::thread for programs and tests without a platform of their own; one for each pool.
+class StandardThreads final : public ThreadPlatform {
+ public:
+  bool StartWorker(FrameWorkers* workers) override;
+  void JoinWorkers(FrameWorkers* workers) override;
+
+ private:
+  std::thread threads_[kMaxFrameThreads];
+  int32_t count_ = 0;
+};

@@ -1,6 +1,6 @@
 // The sweep of the fast forms that smokes and lights a band of rows while they are in cache.
-// T gives the vectors: kBytes, V, Load, Store, Stream, SmokeConstants, Smoke (which also hands
-// back the tap of the row above), AddSaturated, Select (lanes of a where the mask is
+// T gives the byte vectors: kBytes, V, Load, Store, Stream, Set1, Average (rounded up), Xor,
+// Or, And, Subtract, SubtractSaturated, AddSaturated, Select (lanes of a where the mask is
 // set), Fence, and RowLight (fills a light row for a squared row distance).
 #pragma once
 
@@ -60,6 +60,39 @@ alignas(64) constexpr uint8_t kLaneRamp[64] = {
 template <typename T>
 typename T::V LanesBelow(size_t n) { return T::Load(kLaneRamp + 32 - n); }
 
+template <typename V>
+inline void KeepInRegister(V& v) {
+  __asm__("" : "+x"(v));
+}
+
+// 1 and the fade in every byte of a vector.
+template <typename T>
+struct SmokeConstants {
+  typename T::V one, fade;
+};
+
+// (a + b + c + d) / 4 - fade in bytes, saturated at 0, for the taps of the bytes at s; hands
+// back the tap above. The rounded-up averages avg(avg(a, b), avg(c, d)) are one too high
+// exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
+template <typename T>
+inline typename T::V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants<T>& c,
+                           typename T::V* upTap) {
+  using V = typename T::V;
+  V left = T::Load(s - 3), right = T::Load(s + 3), up = T::Load(s - rowBytes),
+    down = T::Load(s + rowBytes);
+  // One load each: left to itself the compiler reloads every tap for each use.
+  KeepInRegister(left);
+  KeepInRegister(right);
+  KeepInRegister(up);
+  KeepInRegister(down);
+  const V across = T::Average(left, right);
+  const V along = T::Average(up, down);
+  const V dropped = T::And(
+      T::Or(T::Or(T::Xor(left, right), T::Xor(up, down)), T::Xor(across, along)), c.one);
+  *upTap = up;
+  return T::SubtractSaturated(T::Subtract(T::Average(across, along), dropped), c.fade);
+}
+
 inline void SmokeByte(uint8_t* dest, const uint8_t* src, size_t rowBytes, int32_t fade) {
   const int32_t taps = src[-3] + src[3] + src[-static_cast<ptrdiff_t>(rowBytes)] + src[rowBytes];
   const int32_t value = (taps >> 2) - fade;
@@ -114,21 +147,21 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     for (size_t k = 0; k < bytes; ++k) byteAt(k);
     return;
   }
-  const typename T::SmokeConstants c = T::Constants(fade);
+  const SmokeConstants<T> c{T::Set1(1), T::Set1(static_cast<uint8_t>(fade))};
   V up;
   size_t k = 0;
   if (stream) {
     if (!light) {
-      T::Store(dest, T::Smoke(src, rowBytes, c, &up));
+      T::Store(dest, Smoke<T>(src, rowBytes, c, &up));
       k = n - reinterpret_cast<uintptr_t>(dest) % n;
     }
     for (; k + n <= bytes; k += n) {
-      T::Stream(dest + k, T::Smoke(src + k, rowBytes, c, &up));
+      T::Stream(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
       if (light) lightAbove(k, up);
     }
   } else {
     for (; k + n <= bytes; k += n) {
-      T::Store(dest + k, T::Smoke(src + k, rowBytes, c, &up));
+      T::Store(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
       if (light) lightAbove(k, up);
     }
   }
@@ -136,7 +169,7 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
   if (light) {
     for (; k < bytes; ++k) byteAt(k);
   } else {
-    T::Store(dest + bytes - n, T::Smoke(src + bytes - n, rowBytes, c, &up));
+    T::Store(dest + bytes - n, Smoke<T>(src + bytes - n, rowBytes, c, &up));
   }
 }
 

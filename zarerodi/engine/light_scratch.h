@@ -84,36 +84,3 @@ inline void PutBlockLight(uint8_t* rowLight, int32_t k, uint32_t v) {
   std::memcpy(at, &pattern, 4);
   std::memcpy(at + 4, &pattern, 2);
 }
-
-// The frame loop shared by the fast forms. Block rows i and 2y - i lie at the same distance
-// from the light and take the same light row, so each such pair computes it once.
-// computeRowLight(dySquared, row) fills a light row; addRow(target, source, light, bytes).
-template <typename ComputeRowLight, typename AddRow>
-void LightFrame(int32_t y, uint32_t radius, const uint8_t* source, uint8_t* target, int32_t width,
-                int32_t height, const LightExtent& extent, const LightScratch& parts,
-                ComputeRowLight computeRowLight, AddRow addRow) {
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  auto blockRowBytes = [&](int64_t i) { return (i + 1 < height ? 2 : 1) * rowBytes; };
-  for (int32_t i = 0; i < height; i += 2) {
-    const int64_t mirror = 2 * int64_t{y} - i;
-    if (mirror > i && mirror < height) continue;  // done together with its mirror row
-    const bool withMirror = mirror < i && mirror >= 0;
-    const size_t at = static_cast<size_t>(i) * rowBytes;
-    const size_t mirrorAt = withMirror ? static_cast<size_t>(mirror) * rowBytes : 0;
-    if (RowIsDark(extent, i, y, radius)) {
-      std::memcpy(target + at, source + at, blockRowBytes(i));
-      if (withMirror) std::memcpy(target + mirrorAt, source + mirrorAt, blockRowBytes(mirror));
-      continue;
-    }
-    const uint32_t dy = static_cast<uint32_t>(i) - static_cast<uint32_t>(y);
-    computeRowLight(dy * dy, parts.rowLight);
-    for (size_t row = 0; row * rowBytes < blockRowBytes(i); ++row) {
-      addRow(target + at + row * rowBytes, source + at + row * rowBytes, parts.rowLight, rowBytes);
-    }
-    if (!withMirror) continue;
-    for (size_t row = 0; row * rowBytes < blockRowBytes(mirror); ++row) {
-      addRow(target + mirrorAt + row * rowBytes, source + mirrorAt + row * rowBytes, parts.rowLight,
-             rowBytes);
-    }
-  }
-}

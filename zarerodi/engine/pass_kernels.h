@@ -32,21 +32,25 @@ struct PassKernels {
   // whose rounded column falls inside the frame's width and row inside [firstRow, endRow).
   void (*plotSparks)(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
                      uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow);
-  // scratch: LightScratchBytes(width) bytes, contents need not be kept between calls.
-  void (*addLight)(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
-                   uint8_t* target, int32_t width, int32_t height, uint8_t* scratch);
-  // dest[b] = max(0, (src[b-3] + src[b+3] + src[b-rowBytes] + src[b+rowBytes]) / 4 - fade)
-  // for b in [0, bytes); src must be readable rowBytes before and after.
-  void (*smokeFilter)(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                      int32_t fade);
   // Smokes rows [smokeFirst, smokeEnd) and lights rows [lightFirst, lightEnd), lighting a row
-  // only once no smoke of this call reads it any more; the same bits as smokeFilter and then
-  // addLight over those rows. scratch as for addLight.
+  // only once no smoke of this call reads it any more; the same bits as SmokeFilterReference
+  // and then AddLightReference over those rows. scratch: LightScratchBytes(width) bytes,
+  // contents need not be kept between calls.
   void (*lightAndSmoke)(const LightAndSmokeFrame& frame, int32_t smokeFirst, int32_t smokeEnd,
                         int32_t lightFirst, int32_t lightEnd, uint8_t* scratch);
 };
 
 size_t LightScratchBytes(int32_t width);
+
+// The two passes the sweep does at once, one after the other as the rules read: the oracle
+// of every form's sweep.
+// dest[b] = max(0, (src[b-3] + src[b+3] + src[b-rowBytes] + src[b+rowBytes]) / 4 - fade)
+// for b in [0, bytes); src must be readable rowBytes before and after.
+void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                          int32_t fade);
+// target = source + white light around (x, y), saturated, over the whole frame.
+void AddLightReference(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
+                       uint8_t* target, int32_t width, int32_t height);
 
 extern const PassKernels kReferenceKernels;
 extern const PassKernels kSse2Kernels;  // only where the compiler targets x86

@@ -2,51 +2,36 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
 #include "zarerodi/engine/pass_kernels.h"
+#include "zarerodi/engine/spark_moves.h"
 
 namespace {
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 
-// Two sparks per register: [x, vx, y, vy] in each half. Adding -0 leaves every value as
-// it is (even -0), so the lanes that must not change can take part in the same add.
-inline __m256 SpeedsIntoPlace(__m256 v, __m256 keepSpeeds, __m256 negativeZeros) {
-  const __m256 speeds = _mm256_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
-  return _mm256_or_ps(_mm256_and_ps(speeds, keepSpeeds), negativeZeros);
-}
-
-void MoveSparksAvx2(Spark* sparks, int32_t count) {
-  const __m256 keep = _mm256_castsi256_ps(_mm256_set_epi32(0, -1, 0, -1, 0, -1, 0, -1));
-  const __m256 zeros = _mm256_castsi256_ps(
-      _mm256_set_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
-  float* p = &sparks[0].x;
-  int32_t i = 0;
-  for (; i + 2 <= count; i += 2, p += 8) {
-    const __m256 v = _mm256_loadu_ps(p);
-    _mm256_storeu_ps(p, _mm256_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
+// Two sparks per register, one in each half.
+struct Avx2Sparks {
+  using F = __m256;
+  static constexpr int32_t kSparks = 2;
+  static F Load(const float* p) { return _mm256_loadu_ps(p); }
+  static void Store(float* p, F v) { _mm256_storeu_ps(p, v); }
+  static F Add(F a, F b) { return _mm256_add_ps(a, b); }
+  static F Multiply(F a, F b) { return _mm256_mul_ps(a, b); }
+  static F And(F a, F b) { return _mm256_and_ps(a, b); }
+  static F Or(F a, F b) { return _mm256_or_ps(a, b); }
+  static F SparkLanes(float x, float vx, float y, float vy) {
+    return _mm256_setr_ps(x, vx, y, vy, x, vx, y, vy);
   }
-  kReferenceKernels.moveSparks(sparks + i, count - i);
-}
-
-void MoveSparksInAirAvx2(Spark* sparks, int32_t count, float drag, float gravity) {
-  const __m256 keep = _mm256_castsi256_ps(_mm256_set_epi32(0, -1, 0, -1, 0, -1, 0, -1));
-  const __m256 zeros = _mm256_castsi256_ps(
-      _mm256_set_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
-  const __m256 drags = _mm256_set_ps(drag, 1.0f, drag, 1.0f, drag, 1.0f, drag, 1.0f);
-  const __m256 fall = _mm256_set_ps(gravity, -0.0f, -0.0f, -0.0f, gravity, -0.0f, -0.0f, -0.0f);
-  float* p = &sparks[0].x;
-  int32_t i = 0;
-  for (; i + 2 <= count; i += 2, p += 8) {
-    // [x, vx * drag, y, vy * drag + gravity], then the positions take the new speeds.
-    const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(p), drags), fall);
-    _mm256_storeu_ps(p, _mm256_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
+  static F SparkBits(uint32_t x, uint32_t vx, uint32_t y, uint32_t vy) {
+    const int32_t a = static_cast<int32_t>(x), b = static_cast<int32_t>(vx),
+                  c = static_cast<int32_t>(y), d = static_cast<int32_t>(vy);
+    return _mm256_castsi256_ps(_mm256_setr_epi32(a, b, c, d, a, b, c, d));
   }
-  kReferenceKernels.moveSparksInAir(sparks + i, count - i, drag, gravity);
-}
+  static F SpeedsOver(F v) { return _mm256_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1)); }
+};
 
 // Transposes the 4 x 4 floats of each 128-bit half: two sparks per register become
 // x, vx, y, vy of four sparks per half.
@@ -109,19 +94,6 @@ __m256 UnsignedToFloat(__m256i v) {
   const __m256 high = _mm256_cvtepi32_ps(_mm256_srli_epi32(v, 16));
   const __m256 low = _mm256_cvtepi32_ps(_mm256_and_si256(v, _mm256_set1_epi32(0xFFFF)));
   return _mm256_add_ps(_mm256_mul_ps(high, _mm256_set1_ps(65536.0f)), low);
-}
-
-void AddRowLight(uint8_t* target, const uint8_t* source, const uint8_t* light, size_t bytes) {
-  size_t b = 0;
-  for (; b + 32 <= bytes; b += 32) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + b));
-    const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(light + b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + b), _mm256_adds_epu8(s, l));
-  }
-  for (; b < bytes; ++b) {
-    const uint32_t sum = uint32_t{source[b]} + light[b];
-    target[b] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-  }
 }
 
 // Spreads eight block levels (bytes 0 to 7) over the 48 bytes of their 2-pixel blocks.
@@ -197,78 +169,28 @@ struct RowLightAvx2 {
   __m256 r{};
 };
 
-void AddLightAvx2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
-                  uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  if (width <= 0 || height <= 0) return;
-  if (radius == 0) {
-    std::memcpy(target, source, rowBytes * height);
-    return;
-  }
-  const LightScratch parts = CarveLightScratch(scratch, width);
-  const LightExtent extent = FindLightExtent(x, y, radius, width, height);
-  FillColumnDistances(parts.columnDistances, x, width);
-  std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
-  std::memset(parts.levels, 0, LightColumnEntries(width));
-  LightFrame(y, radius, source, target, width, height, extent, parts,
-             RowLightAvx2(x, radius, extent, parts), AddRowLight);
-}
-
-template <typename Vector>
-inline void KeepInRegister(Vector& v) {
-  __asm__("" : "+x"(v));
-}
-
-// (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
-// too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 struct Avx2Vectors {
   using V = __m256i;
   static constexpr size_t kBytes = 32;
   using RowLight = RowLightAvx2;
-  struct SmokeConstants {
-    V one, fade;
-  };
-
   static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
   static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
   static void Stream(uint8_t* p, V v) { _mm256_stream_si256(reinterpret_cast<V*>(p), v); }
+  static V Set1(uint8_t b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+  static V Average(V a, V b) { return _mm256_avg_epu8(a, b); }
+  static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V Subtract(V a, V b) { return _mm256_sub_epi8(a, b); }
+  static V SubtractSaturated(V a, V b) { return _mm256_subs_epu8(a, b); }
   static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   static void Fence() { _mm_sfence(); }
-  static SmokeConstants Constants(int32_t fade) {
-    return SmokeConstants{_mm256_set1_epi8(1), _mm256_set1_epi8(static_cast<char>(fade))};
-  }
-  static V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants& c, V* upTap) {
-    V left = Load(s - 3), right = Load(s + 3), up = Load(s - rowBytes), down = Load(s + rowBytes);
-    // One load each: left to itself the compiler reloads every tap for each use.
-    KeepInRegister(left);
-    KeepInRegister(right);
-    KeepInRegister(up);
-    KeepInRegister(down);
-    const V across = _mm256_avg_epu8(left, right);
-    const V along = _mm256_avg_epu8(up, down);
-    const V dropped = _mm256_and_si256(
-        _mm256_or_si256(_mm256_or_si256(_mm256_xor_si256(left, right), _mm256_xor_si256(up, down)),
-                        _mm256_xor_si256(across, along)),
-        c.one);
-    *upTap = up;
-    return _mm256_subs_epu8(_mm256_sub_epi8(_mm256_avg_epu8(across, along), dropped), c.fade);
-  }
 };
-
-void SmokeFilterAvx2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                     int32_t fade) {
-  const Avx2Vectors::SmokeConstants c = Avx2Vectors::Constants(fade);
-  __m256i up;
-  size_t b = 0;
-  for (; b + 32 <= bytes; b += 32) Avx2Vectors::Store(dest + b, Avx2Vectors::Smoke(src + b, rowBytes, c, &up));
-  kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
-}
 
 }  // namespace
 
 const PassKernels kAvx2Kernels = {
-    "avx2",         HasAvx2,      MoveSparksAvx2, MoveSparksInAirAvx2,
-    PlotSparksAvx2, AddLightAvx2, SmokeFilterAvx2, LightAndSmokeRows<Avx2Vectors>,
+    "avx2",         HasAvx2, MoveSparksWith<Avx2Sparks>, MoveSparksInAirWith<Avx2Sparks>,
+    PlotSparksAvx2, LightAndSmokeRows<Avx2Vectors>,
 };

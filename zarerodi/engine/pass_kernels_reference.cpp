@@ -67,26 +67,6 @@ void LightRow(int32_t x, int32_t y, uint32_t radius, const uint8_t* source, uint
   }
 }
 
-void AddLightReference(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
-                       uint8_t* target, int32_t width, int32_t height, uint8_t*) {
-  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  for (int32_t row = 0; row < height; ++row) {
-    const size_t at = static_cast<size_t>(row) * rowBytes;
-    LightRow(x, y, radius, source + at, target + at, width, row);
-  }
-}
-
-void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                          int32_t fade) {
-  const ptrdiff_t row = static_cast<ptrdiff_t>(rowBytes);
-  for (ptrdiff_t b = 0; b < static_cast<ptrdiff_t>(bytes); ++b) {
-    const int32_t taps = src[b - 3] + src[b + 3] + src[b - row] + src[b + row];
-    const int32_t value = (taps >> 2) - fade;
-    dest[b] = static_cast<uint8_t>(value < 0 ? 0 : value);
-  }
-}
-
 // All the smoke first, then the light: the rows lit are not read by this call's smoke.
 void LightAndSmokeReference(const LightAndSmokeFrame& f, int32_t smokeFirst, int32_t smokeEnd,
                             int32_t lightFirst, int32_t lightEnd, uint8_t*) {
@@ -106,7 +86,27 @@ void LightAndSmokeReference(const LightAndSmokeFrame& f, int32_t smokeFirst, int
 
 }  // namespace
 
+void AddLightReference(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
+                       uint8_t* target, int32_t width, int32_t height) {
+  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  for (int32_t row = 0; row < height; ++row) {
+    const size_t at = static_cast<size_t>(row) * rowBytes;
+    LightRow(x, y, radius, source + at, target + at, width, row);
+  }
+}
+
+void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
+                          int32_t fade) {
+  const ptrdiff_t row = static_cast<ptrdiff_t>(rowBytes);
+  for (ptrdiff_t b = 0; b < static_cast<ptrdiff_t>(bytes); ++b) {
+    const int32_t taps = src[b - 3] + src[b + 3] + src[b - row] + src[b + row];
+    const int32_t value = (taps >> 2) - fade;
+    dest[b] = static_cast<uint8_t>(value < 0 ? 0 : value);
+  }
+}
+
 const PassKernels kReferenceKernels = {
-    "reference",       Always,           MoveSparksReference, MoveSparksInAirReference,
-    PlotSparksReference, AddLightReference, SmokeFilterReference, LightAndSmokeReference,
+    "reference",         Always, MoveSparksReference, MoveSparksInAirReference,
+    PlotSparksReference, LightAndSmokeReference,
 };

@@ -1,45 +1,32 @@
 // SSE2 forms: four sparks, four light blocks or sixteen bytes at a time.
 #include <emmintrin.h>
 
-#include <cstring>
-
 #include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
 #include "zarerodi/engine/pass_kernels.h"
+#include "zarerodi/engine/spark_moves.h"
 
 namespace {
 
 bool HasSse2() { return __builtin_cpu_supports("sse2"); }
 
-// One spark per register: [x, vx, y, vy]. Adding -0 leaves every value as it is (even -0),
-// so the lanes that must not change can take part in the same add.
-inline __m128 SpeedsIntoPlace(__m128 v, __m128 keepSpeeds, __m128 negativeZeros) {
-  const __m128 speeds = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
-  return _mm_or_ps(_mm_and_ps(speeds, keepSpeeds), negativeZeros);
-}
-
-void MoveSparksSse2(Spark* sparks, int32_t count) {
-  const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
-  const __m128 zeros = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
-  float* p = &sparks[0].x;
-  for (int32_t i = 0; i < count; ++i, p += 4) {
-    const __m128 v = _mm_loadu_ps(p);
-    _mm_storeu_ps(p, _mm_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
+// One spark per register.
+struct Sse2Sparks {
+  using F = __m128;
+  static constexpr int32_t kSparks = 1;
+  static F Load(const float* p) { return _mm_loadu_ps(p); }
+  static void Store(float* p, F v) { _mm_storeu_ps(p, v); }
+  static F Add(F a, F b) { return _mm_add_ps(a, b); }
+  static F Multiply(F a, F b) { return _mm_mul_ps(a, b); }
+  static F And(F a, F b) { return _mm_and_ps(a, b); }
+  static F Or(F a, F b) { return _mm_or_ps(a, b); }
+  static F SparkLanes(float x, float vx, float y, float vy) { return _mm_setr_ps(x, vx, y, vy); }
+  static F SparkBits(uint32_t x, uint32_t vx, uint32_t y, uint32_t vy) {
+    return _mm_castsi128_ps(_mm_setr_epi32(static_cast<int32_t>(x), static_cast<int32_t>(vx),
+                                           static_cast<int32_t>(y), static_cast<int32_t>(vy)));
   }
-}
-
-void MoveSparksInAirSse2(Spark* sparks, int32_t count, float drag, float gravity) {
-  const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, 0, -1));
-  const __m128 zeros = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
-  const __m128 drags = _mm_set_ps(drag, 1.0f, drag, 1.0f);
-  const __m128 fall = _mm_set_ps(gravity, -0.0f, -0.0f, -0.0f);
-  float* p = &sparks[0].x;
-  for (int32_t i = 0; i < count; ++i, p += 4) {
-    // [x, vx * drag, y, vy * drag + gravity], then the positions take the new speeds.
-    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(p), drags), fall);
-    _mm_storeu_ps(p, _mm_add_ps(v, SpeedsIntoPlace(v, keep, zeros)));
-  }
-}
+  static F SpeedsOver(F v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1)); }
+};
 
 // Four sparks at a time: visibility, rounding and the bounds test in lanes, then one
 // 3-byte write per pixel hit.
@@ -87,19 +74,6 @@ __m128 UnsignedToFloat(__m128i v) {
   return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
 }
 
-void AddRowLight(uint8_t* target, const uint8_t* source, const uint8_t* light, size_t bytes) {
-  size_t b = 0;
-  for (; b + 16 <= bytes; b += 16) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + b));
-    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + b));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + b), _mm_adds_epu8(s, l));
-  }
-  for (; b < bytes; ++b) {
-    const uint32_t sum = uint32_t{source[b]} + light[b];
-    target[b] = static_cast<uint8_t>(sum > 255 ? 255 : sum);
-  }
-}
-
 // Fills the light row for a squared row distance, four blocks at a time.
 struct RowLightSse2 {
   RowLightSse2() = default;
@@ -133,77 +107,28 @@ struct RowLightSse2 {
   __m128 r{};
 };
 
-void AddLightSse2(int32_t x, int32_t y, int32_t intensity, const uint8_t* source,
-                  uint8_t* target, int32_t width, int32_t height, uint8_t* scratch) {
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  const uint32_t radius = static_cast<uint32_t>(intensity) >> 1;
-  if (width <= 0 || height <= 0) return;
-  if (radius == 0) {
-    std::memcpy(target, source, rowBytes * height);
-    return;
-  }
-  const LightScratch parts = CarveLightScratch(scratch, width);
-  const LightExtent extent = FindLightExtent(x, y, radius, width, height);
-  FillColumnDistances(parts.columnDistances, x, width);
-  std::memset(parts.rowLight, 0, rowBytes + kRowLightSlack);
-  LightFrame(y, radius, source, target, width, height, extent, parts,
-             RowLightSse2(x, radius, extent, parts), AddRowLight);
-}
-
-template <typename Vector>
-inline void KeepInRegister(Vector& v) {
-  __asm__("" : "+x"(v));
-}
-
-// (a + b + c + d) / 4 in bytes: the rounded-up averages avg(avg(a, b), avg(c, d)) are one
-// too high exactly when a dropped half shows in the low bits of a ^ b, c ^ d or their averages.
 struct Sse2Vectors {
   using V = __m128i;
   static constexpr size_t kBytes = 16;
   using RowLight = RowLightSse2;
-  struct SmokeConstants {
-    V one, fade;
-  };
-
   static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
   static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
   static void Stream(uint8_t* p, V v) { _mm_stream_si128(reinterpret_cast<V*>(p), v); }
+  static V Set1(uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); }
+  static V Average(V a, V b) { return _mm_avg_epu8(a, b); }
+  static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V Subtract(V a, V b) { return _mm_sub_epi8(a, b); }
+  static V SubtractSaturated(V a, V b) { return _mm_subs_epu8(a, b); }
   static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
   static void Fence() { _mm_sfence(); }
-  static SmokeConstants Constants(int32_t fade) {
-    return SmokeConstants{_mm_set1_epi8(1), _mm_set1_epi8(static_cast<char>(fade))};
-  }
-  static V Smoke(const uint8_t* s, size_t rowBytes, const SmokeConstants& c, V* upTap) {
-    V left = Load(s - 3), right = Load(s + 3), up = Load(s - rowBytes), down = Load(s + rowBytes);
-    // One load each: left to itself the compiler reloads every tap for each use.
-    KeepInRegister(left);
-    KeepInRegister(right);
-    KeepInRegister(up);
-    KeepInRegister(down);
-    const V across = _mm_avg_epu8(left, right);
-    const V along = _mm_avg_epu8(up, down);
-    const V dropped = _mm_and_si128(
-        _mm_or_si128(_mm_or_si128(_mm_xor_si128(left, right), _mm_xor_si128(up, down)),
-                     _mm_xor_si128(across, along)),
-        c.one);
-    *upTap = up;
-    return _mm_subs_epu8(_mm_sub_epi8(_mm_avg_epu8(across, along), dropped), c.fade);
-  }
 };
-
-void SmokeFilterSse2(uint8_t* dest, const uint8_t* src, size_t bytes, size_t rowBytes,
-                     int32_t fade) {
-  const Sse2Vectors::SmokeConstants c = Sse2Vectors::Constants(fade);
-  __m128i up;
-  size_t b = 0;
-  for (; b + 16 <= bytes; b += 16) Sse2Vectors::Store(dest + b, Sse2Vectors::Smoke(src + b, rowBytes, c, &up));
-  kReferenceKernels.smokeFilter(dest + b, src + b, bytes - b, rowBytes, fade);
-}
 
 }  // namespace
 
 const PassKernels kSse2Kernels = {
-    "sse2",         HasSse2,      MoveSparksSse2, MoveSparksInAirSse2,
-    PlotSparksSse2, AddLightSse2, SmokeFilterSse2, LightAndSmokeRows<Sse2Vectors>,
+    "sse2",         HasSse2, MoveSparksWith<Sse2Sparks>, MoveSparksInAirWith<Sse2Sparks>,
+    PlotSparksSse2, LightAndSmokeRows<Sse2Vectors>,
 };

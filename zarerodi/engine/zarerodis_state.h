@@ -11,6 +11,12 @@ constexpr uint32_t ShellColors[] = {
 };
 constexpr int32_t kShellColorCount = 5;
 
+// The configuration dialog's ranges; values stored by other means are brought into them.
+constexpr uint32_t kMinShells = 1, kMaxShells = 10;
+constexpr uint32_t kMinSparks = 1, kMaxSparks = 10000;
+constexpr uint32_t kMinPower = 1, kMaxPower = 10;
+constexpr uint32_t kMinLife = 50, kMaxLife = 1000;
+
 // Frames of up to this client size are supported, enough for a virtual screen of several
 // monitors; larger sizes are cut to it. The area is bounded too (16384 x 4096 at most), so
 // that both frame blocks still fit the address space of a 32-bit process.

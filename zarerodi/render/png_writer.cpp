@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -22,7 +23,7 @@ void PutChunk(std::vector<uint8_t>* out, const char type[4], const uint8_t* data
 
 }  // namespace
 
-bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height,
+int WritePng(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height,
               int32_t stride, std::vector<uint8_t>* work) {
   // Filter byte 0 per row, then red, green, blue.
   const size_t rowBytes = static_cast<size_t>(width) * 3 + 1;
@@ -39,8 +40,9 @@ bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width, int
   }
   uLongf packedBytes = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedBytes);
+  // With a buffer of compressBound bytes, running out of memory is the only way it fails.
   if (compress2(packed.data(), &packedBytes, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
-    return false;
+    return ENOMEM;
   }
 
   std::vector<uint8_t>& file = *work;
@@ -57,7 +59,11 @@ bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width, int
   PutChunk(&file, "IEND", nullptr, 0);
 
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && written;
+  if (!f) return errno;
+  int error = 0;
+  if (std::fwrite(file.data(), 1, file.size(), f) != file.size()) error = errno;
+  // A full disk may show only when the last buffered bytes go out, at close.
+  if (std::fclose(f) != 0 && error == 0) error = errno;
+  if (error != 0) std::remove(path.c_str());
+  return error;
 }

@@ -11,12 +11,11 @@
 
 #include "zarerodi/engine/animation.h"
 #include "zarerodi/engine/shell_physics.h"
+#include "zarerodi/render/exit_codes.h"
 #include "zarerodi/render/png_writer.h"
 #include "zarerodi/render/render_options.h"
 
 namespace {
-
-constexpr int kUsageError = 64;  // EX_USAGE
 
 // A seeded run takes its ticks from a clock that moves 20 ms a frame, so it repeats exactly.
 uint32_t simulatedTick = 0;
@@ -33,11 +32,10 @@ void ReportLostOutput() {
                std::strerror(errno));
 }
 
-// 0, or 1 when what was printed could not all be written.
 int CloseOutput() {
-  if (std::fclose(stdout) == 0) return 0;
+  if (std::fclose(stdout) == 0) return kExitSuccess;
   ReportLostOutput();
-  return 1;
+  return kExitFailed;
 }
 
 struct Output {
@@ -59,9 +57,11 @@ void ShowFrame(const FrameView& view, void* context) {
   std::snprintf(name, sizeof name, "frame-%04d.png", out.frame);
   const std::string path = (std::filesystem::path(out.dir) / name).string();
   // The window shows the frame from its column 64 on.
-  if (!WritePng(path, view.pixels + kHiddenColumns * 3, view.width - kHiddenColumns, view.height,
-                view.stride, &out.work)) {
-    std::fprintf(stderr, "zarerodi-render: cannot write %s\n", path.c_str());
+  const int error = WritePng(path, view.pixels + kHiddenColumns * 3, view.width - kHiddenColumns,
+                             view.height, view.stride, &out.work);
+  if (error != 0) {
+    std::fprintf(stderr, "zarerodi-render: cannot write %s: %s\n", path.c_str(),
+                 std::strerror(error));
     out.failed = true;
     return;
   }
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const std::string problem = ParseRenderOptions(argc, argv, &options);
   if (!problem.empty()) {
     std::fprintf(stderr, "zarerodi-render: %s\n%s", problem.c_str(), kRenderUsage);
-    return kUsageError;
+    return kExitUsage;
   }
   if (options.help) {
     std::fputs(kRenderUsage, stdout);
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (error) {
     std::fprintf(stderr, "zarerodi-render: cannot make %s: %s\n", options.outDir.c_str(),
                  error.message().c_str());
-    return 1;
+    return kExitFailed;
   }
 
   ApplySettings(EngineSettings{options.blur, options.air, options.farView, options.shells,
@@ -109,14 +109,15 @@ int main(int argc, char** argv) {
   if (!StartAnimation(StandardAllocator())) {
     std::fprintf(stderr, "zarerodi-render: not enough memory for a %dx%d frame\n", options.width,
                  options.height);
-    return 1;
+    return kExitFailed;
   }
   // Every thread count gives the same frames; by default as many threads as processors.
   FrameWorkers workers;
   const int32_t processors = static_cast<int32_t>(std::thread::hardware_concurrency());
   workers.threads = options.threads ? static_cast<int32_t>(options.threads)
                                     : std::clamp(processors, 1, kMaxFrameThreads);
-  workers.platform = StandardThreads();
+  StandardThreads threads;
+  workers.platform = &threads;
   Output out;
   out.dir = options.outDir;
   FrameHooks hooks{ShowFrame, nullptr, &out};
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
   }
   StopFrameWorkers(&workers);
   FinishAnimation();
-  if (out.failed) return 1;
+  if (out.failed) return kExitFailed;
   std::printf("%d frames of %dx%d: %.3f ms per frame in the engine\n", out.frame,
               options.width & ~3, options.height, out.engineMs / out.frame);
   return CloseOutput();

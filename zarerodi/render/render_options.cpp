@@ -42,11 +42,21 @@ constexpr RangeOption kRangeOptions[] = {
     {"--threads", &RenderOptions::threads, 1, kMaxFrameThreads},
 };
 
+// Digits only; a number too large for 32 bits reads as UINT32_MAX, so that the size is
+// refused as too large rather than as malformed.
+bool ReadDimension(std::string_view text, uint32_t* value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  if (end != text.data() + text.size()) return false;
+  if (error == std::errc::result_out_of_range) *value = UINT32_MAX;
+  return error == std::errc() || error == std::errc::result_out_of_range;
+}
+
 std::string ParseSize(std::string_view text, RenderOptions* options) {
   const size_t x = text.find('x');
   uint32_t w = 0, h = 0;
-  if (x == std::string_view::npos || !ReadNumber(text.substr(0, x), &w) ||
-      !ReadNumber(text.substr(x + 1), &h)) {
+  if (x == std::string_view::npos || !ReadDimension(text.substr(0, x), &w) ||
+      !ReadDimension(text.substr(x + 1), &h)) {
     return "--size wants WIDTHxHEIGHT, for example 1920x1080";
   }
   // The frame shows whole groups of 4 columns; the engine's largest frames, a virtual screen

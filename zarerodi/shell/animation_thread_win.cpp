@@ -3,7 +3,7 @@
 #include <float.h>
 #include <xmmintrin.h>
 
-#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads.h"
 #include "zarerodi/shell/frame_threads_win.h"
 #include "zarerodi/engine/animation.h"
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "zarerodi/shell/about_box_win.h"
+#include "zarerodi/shell/config_dialog.h"
 #include "common/dialog/dialog_template_win.h"
 #include "zarerodi/shell/settings_store_win.h"
 #include "zarerodi/shell/start_state_win.h"
@@ -13,13 +14,17 @@
 
 namespace {
 
-constexpr uint32_t kGroupStyle = 0x50010007;
-constexpr uint32_t kCheckStyle = 0x50018003;
-constexpr uint32_t kLabelStyle = 0x50000000;
-constexpr uint32_t kNumberStyle = 0x5081A080;
-constexpr uint32_t kUpDownStyle = 0x500000B6;
-constexpr uint32_t kButtonStyle = 0x50018000;
-constexpr uint32_t kDefaultButtonStyle = 0x50018001;
+constexpr uint32_t kControlStyle = WS_CHILD | WS_VISIBLE;
+constexpr uint32_t kGroupStyle = kControlStyle | WS_TABSTOP | BS_GROUPBOX;
+constexpr uint32_t kCheckStyle = kControlStyle | WS_TABSTOP | BS_FLAT | BS_AUTOCHECKBOX;
+constexpr uint32_t kLabelStyle = kControlStyle | SS_LEFT;
+// 0x8000 has no name among the edit styles; the number fields have always carried it.
+constexpr uint32_t kNumberStyle =
+    kControlStyle | WS_BORDER | WS_TABSTOP | 0x8000 | ES_NUMBER | ES_AUTOHSCROLL;
+constexpr uint32_t kUpDownStyle = kControlStyle | UDS_NOTHOUSANDS | UDS_ARROWKEYS |
+                                  UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
+constexpr uint32_t kButtonStyle = kControlStyle | WS_TABSTOP | BS_FLAT | BS_PUSHBUTTON;
+constexpr uint32_t kDefaultButtonStyle = kControlStyle | WS_TABSTOP | BS_FLAT | BS_DEFPUSHBUTTON;
 
 struct ConfigControl {
   uint16_t id;
@@ -32,33 +37,33 @@ struct ConfigControl {
 
 // Template (and tab) order. Spanish texts are Windows-1252.
 constexpr ConfigControl ConfigControlTable[] = {
-    {IDC_EFFECTS_GROUP, kButtonClass, kGroupStyle, 8, 4, 260, 72, "Efects", "Efectos"},
-    {IDC_BLUR, kButtonClass, kCheckStyle, 32, 22, 210, 12, "&Light And Smoke (Blur MMX).",
+    {kEffectsGroupId, kButtonClass, kGroupStyle, 8, 4, 260, 72, "Efects", "Efectos"},
+    {kBlurBoxId, kButtonClass, kCheckStyle, 32, 22, 210, 12, "&Light And Smoke (Blur MMX).",
      "&Luz y Humo (Blur MMX)."},
-    {IDC_AIR, kButtonClass, kCheckStyle, 32, 36, 210, 12, "&Gravity And Atmosphere.",
+    {kAirBoxId, kButtonClass, kCheckStyle, 32, 36, 210, 12, "&Gravity And Atmosphere.",
      "Grav&edad y Atm\xF3sfera."},
-    {IDC_FAR, kButtonClass, kCheckStyle, 32, 50, 210, 12, "C&olor Shifting Chemical (Far View).",
+    {kFarBoxId, kButtonClass, kCheckStyle, 32, 50, 210, 12, "C&olor Shifting Chemical (Far View).",
      "C&olores Qu\xEDmicos (Vista Distante)."},
-    {IDC_INTERVAL_GROUP, kButtonClass, kGroupStyle, 8, 82, 126, 60, "&Interval", "&Intervalo"},
-    {IDC_DELAYED, kButtonClass, kCheckStyle, 32, 94, 100, 12, "&Delayed.", "&Retardado."},
-    {IDC_VIOLENT, kButtonClass, kCheckStyle, 32, 108, 100, 12, "&Violent.", "&Violento."},
-    {IDC_LIFE_LABEL, kStaticClass, kLabelStyle, 32, 124, 40, 12, "Max. Life:", "Vi&da M\xE1&x.:"},
-    {IDC_LIFE, kEditClass, kNumberStyle, 84, 122, 40, 12, "", ""},
-    {IDC_LIFE_UPDOWN, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
-    {IDC_FIRE_GROUP, kButtonClass, kGroupStyle, 142, 82, 126, 60, "Fire", "Fuego"},
-    {IDC_SHELLS_LABEL, kStaticClass, kLabelStyle, 166, 96, 40, 12, "Shells:", "Ca&bezas:"},
-    {IDC_SHELLS, kEditClass, kNumberStyle, 218, 94, 40, 12, "", ""},
-    {IDC_SHELLS_UPDOWN, 0, kUpDownStyle, 218, 94, 28, 12, "", ""},
-    {IDC_SPARKS_LABEL, kStaticClass, kLabelStyle, 166, 110, 40, 12, "Sparks:", "C&hispas:"},
-    {IDC_SPARKS, kEditClass, kNumberStyle, 218, 108, 40, 12, "", ""},
-    {IDC_SPARKS_UPDOWN, 0, kUpDownStyle, 218, 108, 28, 12, "", ""},
+    {kIntervalGroupId, kButtonClass, kGroupStyle, 8, 82, 126, 60, "&Interval", "&Intervalo"},
+    {kDelayedBoxId, kButtonClass, kCheckStyle, 32, 94, 100, 12, "&Delayed.", "&Retardado."},
+    {kViolentBoxId, kButtonClass, kCheckStyle, 32, 108, 100, 12, "&Violent.", "&Violento."},
+    {kLifeLabelId, kStaticClass, kLabelStyle, 32, 124, 40, 12, "Max. Life:", "Vi&da M\xE1&x.:"},
+    {kLifeId, kEditClass, kNumberStyle, 84, 122, 40, 12, "", ""},
+    {kLifeUpDownId, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
+    {kFireGroupId, kButtonClass, kGroupStyle, 142, 82, 126, 60, "Fire", "Fuego"},
+    {kShellsLabelId, kStaticClass, kLabelStyle, 166, 96, 40, 12, "Shells:", "Ca&bezas:"},
+    {kShellsId, kEditClass, kNumberStyle, 218, 94, 40, 12, "", ""},
+    {kShellsUpDownId, 0, kUpDownStyle, 218, 94, 28, 12, "", ""},
+    {kSparksLabelId, kStaticClass, kLabelStyle, 166, 110, 40, 12, "Sparks:", "C&hispas:"},
+    {kSparksId, kEditClass, kNumberStyle, 218, 108, 40, 12, "", ""},
+    {kSparksUpDownId, 0, kUpDownStyle, 218, 108, 28, 12, "", ""},
     // Wider than the labels above it, up to the edit box: "Max. Power:" wraps in 40 units.
-    {IDC_POWER_LABEL, kStaticClass, kLabelStyle, 166, 124, 50, 12, "Max. Power:", "Poder M\xE1&x.:"},
-    {IDC_POWER, kEditClass, kNumberStyle, 218, 122, 40, 12, "", ""},
-    {IDC_POWER_UPDOWN, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
-    {IDC_ABOUT, kButtonClass, kButtonStyle, 8, 150, 60, 16, "&About...", "&Acerca..."},
-    {IDC_SAVE, kButtonClass, kButtonStyle, 142, 150, 60, 16, "&Save", "&Guardar"},
-    {IDC_CLOSE, kButtonClass, kDefaultButtonStyle, 208, 150, 60, 16, "&Close", "&Cerrar"},
+    {kPowerLabelId, kStaticClass, kLabelStyle, 166, 124, 50, 12, "Max. Power:", "Poder M\xE1&x.:"},
+    {kPowerId, kEditClass, kNumberStyle, 218, 122, 40, 12, "", ""},
+    {kPowerUpDownId, 0, kUpDownStyle, 218, 122, 28, 12, "", ""},
+    {kAboutButtonId, kButtonClass, kButtonStyle, 8, 150, 60, 16, "&About...", "&Acerca..."},
+    {kSaveButtonId, kButtonClass, kButtonStyle, 142, 150, 60, 16, "&Save", "&Guardar"},
+    {kCloseButtonId, kButtonClass, kDefaultButtonStyle, 208, 150, 60, 16, "&Close", "&Cerrar"},
 };
 
 struct SwitchBox {
@@ -68,9 +73,9 @@ struct SwitchBox {
 };
 
 constexpr SwitchBox SwitchBoxTable[] = {
-    {IDC_BLUR, Effect::Blur, &SaverSettings::blur},
-    {IDC_AIR, Effect::Air, &SaverSettings::air},
-    {IDC_FAR, Effect::Far, &SaverSettings::farView},
+    {kBlurBoxId, Effect::Blur, &SaverSettings::blur},
+    {kAirBoxId, Effect::Air, &SaverSettings::air},
+    {kFarBoxId, Effect::Far, &SaverSettings::farView},
 };
 
 void InitConfigDialog(HWND dialog) {
@@ -81,9 +86,9 @@ void InitConfigDialog(HWND dialog) {
     if (SettingTurnsOn(saverSettings, box.effect)) CheckDlgButton(dialog, box.id, BST_CHECKED);
   }
   if (saverSettings.life == 100) {
-    CheckDlgButton(dialog, IDC_VIOLENT, BST_CHECKED);
+    CheckDlgButton(dialog, kViolentBoxId, BST_CHECKED);
   } else if (saverSettings.life == 500) {
-    CheckDlgButton(dialog, IDC_DELAYED, BST_CHECKED);
+    CheckDlgButton(dialog, kDelayedBoxId, BST_CHECKED);
   }
   for (const NumberRule& rule : NumberRuleTable) {
     SetDlgItemInt(dialog, rule.editId, saverSettings.*rule.field, FALSE);
@@ -123,17 +128,17 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: InitConfigDialog(dialog); break;
     case WM_COMMAND:
       switch (wParam) {
-        case IDC_DELAYED:
-          CheckDlgButton(dialog, IDC_VIOLENT, BST_UNCHECKED);
-          SetDlgItemInt(dialog, IDC_LIFE, 500, FALSE);
+        case kDelayedBoxId:
+          CheckDlgButton(dialog, kViolentBoxId, BST_UNCHECKED);
+          SetDlgItemInt(dialog, kLifeId, 500, FALSE);
           break;
-        case IDC_VIOLENT:
-          CheckDlgButton(dialog, IDC_DELAYED, BST_UNCHECKED);
-          SetDlgItemInt(dialog, IDC_LIFE, 100, FALSE);
+        case kViolentBoxId:
+          CheckDlgButton(dialog, kDelayedBoxId, BST_UNCHECKED);
+          SetDlgItemInt(dialog, kLifeId, 100, FALSE);
           break;
-        case IDC_ABOUT: ShowConfigAbout(dialog, spanishUi != 0); break;
-        case IDC_SAVE: SaveFromDialog(dialog); break;
-        case IDC_CLOSE: EndDialog(dialog, 0); break;
+        case kAboutButtonId: ShowConfigAbout(dialog, spanishUi != 0); break;
+        case kSaveButtonId: SaveFromDialog(dialog); break;
+        case kCloseButtonId: EndDialog(dialog, 0); break;
       }
       break;
     case WM_CLOSE:
@@ -143,7 +148,8 @@ INT_PTR CALLBACK ConfigProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 INT_PTR RunConfigDialog(bool spanish) {
-  const DialogHeader header = {0x90C80848,
+  const DialogHeader header = {WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_CENTER |
+                                   DS_SETFONT | DS_FIXEDSYS,
                                static_cast<uint16_t>(std::size(ConfigControlTable)),
                                0, 0, 276, 176,
                                spanish ? "Configurar Solavintra Vuzivivi"

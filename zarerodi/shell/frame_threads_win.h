@@ -7,7 +7,7 @@
 #include "zarerodi/engine/frame_workers.h"
 
 // Starts the engine's worker threads at the priority last set with SetAnimationPriority.
-ThreadPlatform AnimationWorkerPlatform();
+ThreadPlatform* AnimationWorkerPlatform();
 
 // The animation thread and all its workers, those running and those started later, take
 // this priority.

@@ -10,7 +10,8 @@
 #include "zarerodi/shell/fps_thread_win.h"
 #include "zarerodi/shell/frame_threads_win.h"
 #include "zarerodi/shell/power_win.h"
-#include "zarerodi/shell/core/saver_input.h"
+#include "zarerodi/shell/power_countdown.h"
+#include "zarerodi/shell/saver_input.h"
 #include "zarerodi/shell/settings_store_win.h"
 #include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"
@@ -185,6 +186,12 @@ void ResetFromMenu() {
   ResumeAnimationThreads(animationThread);
 }
 
+// Flips an engine switch; in the playing window the menu item's check follows.
+void ToggleMenuSwitch(Effect which, UINT menuId) {
+  const bool on = ToggleEffect(which);
+  if (startMode == StartMode::Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
+}
+
 void PlayCommand(HWND window, WPARAM command) {
   switch (command) {
     case IDM_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); break;
@@ -198,15 +205,10 @@ void PlayCommand(HWND window, WPARAM command) {
   }
 }
 
-}  // namespace
-
-void ToggleMenuSwitch(Effect which, UINT menuId) {
-  const bool on = ToggleEffect(which);
-  if (startMode == StartMode::Play) CheckMenuItem(mainMenu, menuId, on ? MF_CHECKED : MF_UNCHECKED);
-}
-
+// Stops the animation between two frames while the computer sleeps; ending resumes it.
 void PauseAnimation() { pauseRequested.store(1, std::memory_order_relaxed); }
 
+// Ends the saver: the animation thread is stopped before the dialog ends.
 void EndSaver(HWND window) {
   // Deactivation arrives as several messages, and ending the dialog activates another window:
   // end once, or the activation changes feed each other and the dialog never gets to end.
@@ -217,11 +219,20 @@ void EndSaver(HWND window) {
   EndDialog(window, 0);
 }
 
+}  // namespace
+
 INT_PTR CALLBACK SaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: InitSaver(window); return FALSE;
-    case WM_TIMER: SleepCountdownTick(window); return FALSE;
-    case WM_POWERBROADCAST: return DialogResult(window, HandlePowerEvent(window, wParam));
+    case WM_TIMER:
+      if (SleepCountdownTick(window)) PauseAnimation();
+      return FALSE;
+    case WM_POWERBROADCAST:
+      if (ActionForPowerEvent(wParam) == PowerEventAction::GrantSuspend) {
+        return DialogResult(window, TRUE);
+      }
+      EndSaver(window);
+      return DialogResult(window, FALSE);
     case WM_SIZE: ResizeFromSize(wParam, lParam); return FALSE;
     case WM_ERASEBKGND: return DialogResult(window, EraseBlack(window, reinterpret_cast<HDC>(wParam)));
     case WM_GETDLGCODE: return WantAllKeys(window);
@@ -323,8 +334,9 @@ void RunMainWindow() {
   pointerWatch = {0, 0};
   closing = false;
   pauseRequested.store(0, std::memory_order_relaxed);
-  const DialogHeader header = {0x80CF0848, 0, 0, 0, 680, 420, "Murdaso Launcher", 8,
-                               "Ms Sans Serif"};
+  const DialogHeader header = {WS_POPUP | WS_OVERLAPPEDWINDOW | DS_CENTER | DS_SETFONT |
+                                   DS_FIXEDSYS,
+                               0, 0, 0, 680, 420, "Murdaso Launcher", 8, "Ms Sans Serif"};
   DialogTemplate dialog;
   NewDialogTemplate(dialog, 4096, header);
   DLGPROC procedure = PlayProc;

@@ -1,7 +1,6 @@
 #include "zarerodi/shell/power_win.h"
 
-#include "zarerodi/shell/main_window_win.h"
-#include "zarerodi/shell/core/power_countdown.h"
+#include "zarerodi/shell/power_countdown.h"
 
 const PowerApi kSystemPowerApi = {IsPwrSuspendAllowed, IsPwrHibernateAllowed,
                                   IsPwrShutdownAllowed, GetActivePwrScheme,
@@ -37,17 +36,10 @@ void ArmSleepCountdown(HWND saver) {
   SetTimer(saver, kSleepTimerId, 1000, nullptr);
 }
 
-void SleepCountdownTick(HWND saver) {
-  if (!TickCountdown(sleepCountdown)) return;
+bool SleepCountdownTick(HWND saver) {
+  if (!TickCountdown(sleepCountdown)) return false;
   // Suspend rather than hibernate, let applications object, keep wake-up events.
-  if (powerApi.setSuspendState(FALSE, FALSE, FALSE)) {
-    PauseAnimation();
-    KillTimer(saver, kSleepTimerId);
-  }
-}
-
-LRESULT HandlePowerEvent(HWND saver, WPARAM event) {
-  if (ActionForPowerEvent(event) == PowerEventAction::GrantSuspend) return TRUE;
-  EndSaver(saver);
-  return FALSE;
+  if (!powerApi.setSuspendState(FALSE, FALSE, FALSE)) return false;
+  KillTimer(saver, kSleepTimerId);
+  return true;
 }

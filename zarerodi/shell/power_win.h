@@ -26,7 +26,6 @@ constexpr UINT_PTR kSleepTimerId = 1124;
 DWORD ReadIdleTimeout();
 // Starts the countdown and its timer on the saver window when the system may sleep.
 void ArmSleepCountdown(HWND saver);
-// A timer tick; makes the sleep request when the countdown runs out.
-void SleepCountdownTick(HWND saver);
-// WM_POWERBROADCAST: TRUE to grant a suspend query; any other event ends the saver.
-LRESULT HandlePowerEvent(HWND saver, WPARAM event);
+// A timer tick; makes the sleep request when the countdown runs out. True when the system
+// took it: the saver then pauses its animation until it ends.
+bool SleepCountdownTick(HWND saver);

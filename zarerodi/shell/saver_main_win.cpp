@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "zarerodi/shell/config_dialog_win.h"
-#include "zarerodi/shell/core/language.h"
+#include "zarerodi/shell/language.h"
 #include "zarerodi/shell/main_window_win.h"
 #include "zarerodi/shell/start_state_win.h"
 #include "zarerodi/engine/animation.h"

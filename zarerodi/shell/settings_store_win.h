@@ -1,7 +1,7 @@
 // The seven settings in the registry under HKEY_CURRENT_USER.
 #pragma once
 
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 
 extern SaverSettings saverSettings;
 

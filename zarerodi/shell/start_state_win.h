@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "zarerodi/shell/core/command_line.h"
+#include "zarerodi/shell/command_line.h"
 
 extern HINSTANCE appInstance;
 extern HICON appIcon;

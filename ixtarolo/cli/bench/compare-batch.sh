@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Rows a second of ixtarolo-cli batch, an older build beside this one in the same run, on a
-# file of realistic names (make-people.py): one thread and all processors, to /dev/null and
+# file of realistic names (make-people.py): one job and all processors, to /dev/null and
 # through a pipe to cat (beside the pipe alone with the same bytes); then this build at 1, 4 and 16 million rows, to show the cost is
 # linear in rows. Medians of several hyperfine runs.
 #   ixtarolo/cli/bench/compare-batch.sh OLD_BIN_DIR NEW_BIN_DIR      (needs hyperfine; ~5 min)
@@ -39,9 +39,10 @@ echo
 echo "| build and output | rows | median time | rows/s | times 80 k/s |"
 echo "|---|---|---|---|---|"
 for sink in "> /dev/null" "| cat > /dev/null"; do
-  row "old, 1 thread, $sink" 4000000 "bash -c '$old batch $work/4M.csv $sink'"
-  row "new, --jobs 1, $sink" 4000000 "bash -c '$new batch --jobs 1 $work/4M.csv $sink'"
-  row "new, --jobs $cores, $sink" 4000000 "bash -c '$new batch --jobs $cores $work/4M.csv $sink'"
+  for jobs in 1 "$cores"; do
+    row "old, --jobs $jobs, $sink" 4000000 "bash -c '$old batch --jobs $jobs $work/4M.csv $sink'"
+    row "new, --jobs $jobs, $sink" 4000000 "bash -c '$new batch --jobs $jobs $work/4M.csv $sink'"
+  done
 done
 # What the pipe alone carries: the same output bytes from a file through cat.
 "$new" batch "$work/4M.csv" > "$work/4M.out"

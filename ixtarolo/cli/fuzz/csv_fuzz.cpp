@@ -1,11 +1,14 @@
 // Arbitrary bytes as a batch file, in both encodings: the reader and the batch must neither
-// crash nor lose a field, what they write must read back as the same rows, and rows in
-// blocks on several threads must come out as rows one by one.
+// crash nor lose a field, what they write must read back as the same rows, the fast forms of
+// the reader and the scanner must agree with one step of the rules per byte, and the batch
+// on one job and on three must write the same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ixtarolo/cli/batch.h"
 #include "ixtarolo/cli/csv.h"
@@ -27,6 +30,43 @@ ReadResult ReadBytes(void* context, char* buffer, size_t size) {
   std::memcpy(buffer, bytes.data + bytes.position, n);
   bytes.position += n;
   return {n, 0};
+}
+
+// Every record with its flags, read by one form of the reader.
+std::string ReadAll(const char* text, size_t size, size_t chunk, char delimiter,
+                    bool (*read)(CsvInput&, CsvRecord&)) {
+  Bytes source{text, size, 0, chunk};
+  CsvInput input = MakeCsvInput(ReadBytes, &source, 64);
+  input.delimiter = delimiter;
+  CsvRecord record;
+  std::string out;
+  while (read(input, record)) {
+    out += std::to_string(record.fieldCount) + (record.blank ? "b" : "") +
+           (record.unterminated ? "u" : "") + std::to_string(record.strayQuoteField) + ":";
+    for (size_t i = 0; i < record.fieldCount; ++i) {
+      out += std::to_string(record.fields[i].size()) + "=";
+      out.append(record.fields[i]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// Record ends and the state after each piece, scanned by one form of the scanner.
+std::vector<size_t> ScanAll(const char* text, size_t size, size_t piece, char delimiter,
+                            CsvScan (*scan)(CsvScanner&, const char*, size_t, size_t)) {
+  CsvScanner scanner{delimiter};
+  std::vector<size_t> ends;
+  for (size_t start = 0; start < size; start += piece) {
+    const size_t length = std::min(piece, size - start);
+    for (size_t offset = 0; offset < length;) {
+      const CsvScan found = scan(scanner, text + start + offset, length - offset, 0);
+      if (found.records > 0) ends.push_back(start + offset + found.wholeEnd);
+      offset += found.scanned;
+    }
+    ends.push_back(1000000000 + static_cast<size_t>(scanner.state));
+  }
+  return ends;
 }
 
 }  // namespace
@@ -58,7 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // The batch on one thread and in blocks on three must write the same bytes.
+  const char delimiter = size > 1 ? ",;\ta"[data[1] % 4] : ',';
+  if (ReadAll(text, size, chunk, delimiter, ReadCsvRecord) !=
+      ReadAll(text, size, chunk, delimiter, ReadCsvRecordByteByByte)) {
+    std::abort();
+  }
+  for (size_t piece : {size + 1, chunk}) {
+    if (ScanAll(text, size, piece, delimiter, ScanCsvRecords) !=
+        ScanAll(text, size, piece, delimiter, ScanCsvRecordsByteByByte)) {
+      std::abort();
+    }
+  }
+
+  // The batch on one job and on three must write the same bytes.
   for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Cp1252}) {
     std::string written[2];
     int statuses[2];

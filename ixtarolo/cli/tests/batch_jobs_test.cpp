@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ixtarolo/cli/batch.h"
+#include "ixtarolo/cli/tests/cli_test_support.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
@@ -87,16 +88,6 @@ struct Outcome {
   std::string messages;
 };
 
-std::string ReadBack(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
 Outcome RunJobs(std::string_view bytes, TextEncoding encoding, int jobs, size_t chunk,
                 size_t failAt = std::string_view::npos) {
   Source source{bytes, 0, chunk, failAt, EIO, 7};
@@ -108,7 +99,10 @@ Outcome RunJobs(std::string_view bytes, TextEncoding encoding, int jobs, size_t 
   BatchOptions options;
   options.jobs = jobs;
   const int status = RunBatch(input, encoding, out, err, options);
-  return {status, ReadBack(out), ReadBack(err)};
+  Outcome outcome{status, ReadBack(out), ReadBack(err)};
+  std::fclose(out);
+  std::fclose(err);
+  return outcome;
 }
 
 struct JobsCase {

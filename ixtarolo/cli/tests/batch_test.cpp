@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ixtarolo/cli/input_file.h"
+#include "ixtarolo/cli/tests/cli_test_support.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
@@ -25,15 +26,6 @@ ReadResult ReadAll(void* context, char* buffer, size_t size) {
   std::memcpy(buffer, source.bytes.data() + source.position, n);
   source.position += n;
   return {n, 0};
-}
-
-std::string ReadBack(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  return text;
 }
 
 // Runs a batch over bytes; the output and the messages on the error stream.
@@ -191,6 +183,54 @@ TEST_F(BatchTest, UnterminatedQuoteReported) {
   EXPECT_NE(output.find("row 2: a quoted field is not closed"), std::string::npos) << output;
 }
 
+// Files the reader would take wrongly are refused by name, with nothing written: UTF-16 (a
+// spreadsheet's "Unicode text") would read as one column of odd bytes, and lines that end in
+// a CR alone ("CSV (Macintosh)") as one header row holding the whole file.
+struct RefusedCase {
+  std::string_view name;
+  std::string_view bytes;
+  std::string_view message;
+};
+
+constexpr RefusedCase kRefusedCases[] = {
+    {"Utf16LittleEndianWithTabs",
+     std::string_view("\xFF\xFEk\0i\0n\0d\0\t\0p\0\r\0\n\0", 20),
+     "is UTF-16 text (as \"Unicode text\" saves it); the batch reads UTF-8 and"},
+    {"Utf16BigEndian", std::string_view("\xFE\xFF\0k\0i\0n\0d\0,\0p", 14), "is UTF-16 text"},
+    {"CrOnlyLineEnds",
+     "kind,paternal,maternal,given,company,date,sex,state\r"
+     "person,Perez,Lopez,Juan,,1985-07-14,H,JC\r",
+     "the lines of the input end in a CR alone (as \"CSV (Macintosh)\" saves them)"},
+    {"CrOnlyHeaderAlone", "kind,paternal,maternal,given,company,date,sex,state\r",
+     "end in a CR alone"},
+    {"CrOnlyAfterAQuotedHeader",
+     "\"kind\",\"paternal\r\n\",maternal,given,company,date,sex,state\r"
+     "person,P,,J,,1985-07-14,H,JC\r",
+     "end in a CR alone"},
+};
+
+class BatchRefusedTest : public BatchTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(BatchRefusedTest, NamedAndNothingWritten) {
+  const RefusedCase& c = GetParam();
+  EXPECT_EQ(Run(c.bytes), kExitRowsFailed);
+  EXPECT_EQ(output, "");
+  EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BatchRefusedTest, testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
+TEST_F(BatchTest, CrInsideAFieldAndCrlfLineEndsStillRead) {
+  EXPECT_EQ(Run("kind,paternal,maternal,given,company,date,sex,state\r\n"
+                "person,Pe\rrez,Lopez,Juan,,1985-07-14,H,JC\r\n"
+                "person,Perez,Lopez,Juan,,1985-07-14,H,JC\n"),
+            kExitSuccess)
+      << messages;
+  EXPECT_NE(output.find("\"Pe\rrez\""), std::string::npos) << output;
+  EXPECT_NE(output.find("PELJ850714"), std::string::npos) << output;
+}
+
 TEST(BatchOutputTest, UnwritableOutputIsNoSuccess) {
   // A stream opened for reading refuses every write, as a full disk would.
   const char* path = "batch_output_test.tmp";
@@ -270,9 +310,23 @@ TEST_P(BatchFileTest, ReadAndWrittenInTheirOwnForm) {
   options.delimiter = c.delimiter;
   const int status = RunWith(c.input, options);
   EXPECT_EQ(output, WithWorkedKeys(c.expected));
-  EXPECT_EQ(status, c.expected.find("row ") == std::string::npos ? kExitSuccess
-                                                                 : kExitRowsFailed);
-  EXPECT_EQ(messages, "");
+  const bool rowsFail = c.expected.find("row ") != std::string::npos;
+  EXPECT_EQ(status, rowsFail ? kExitRowsFailed : kExitSuccess);
+  // Standard error holds the summary line when rows fail, and nothing otherwise.
+  EXPECT_EQ(messages.empty(), !rowsFail) << messages;
+  if (rowsFail) {
+    EXPECT_NE(messages.find("not computed; the error column says why"), std::string::npos);
+  }
+}
+
+TEST_F(BatchTest, FailedRowsSummedUpOnStandardError) {
+  EXPECT_EQ(Run(std::string(kHeader) + "\nperson,Perez,,Juan,,1985-07-14,H,JC\n\n"
+                                       "robot,,,,,,,\nperson,,,,,1985-02-30,X,ZZ\n"),
+            kExitRowsFailed);
+  EXPECT_EQ(messages,
+            "ixtarolo-cli batch: 2 of 3 rows were not computed; the error column says why\n");
+  EXPECT_EQ(RunWith(std::string(kHeader) + "\nrobot,,,,,,,\n", BatchOptions{}), kExitRowsFailed);
+  EXPECT_EQ(messages, "ixtarolo-cli batch: 1 of 1 row was not computed; the error column says why\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, BatchFileTest, testing::ValuesIn(kFileCases),

@@ -23,18 +23,10 @@
 #include "ixtarolo/cli/csv.h"
 #include "ixtarolo/cli/exit_codes.h"
 #include "ixtarolo/cli/input_file.h"
+#include "ixtarolo/cli/tests/cli_test_support.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
-
-std::string ReadBack(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  return text;
-}
 
 struct CommandRun {
   int status;

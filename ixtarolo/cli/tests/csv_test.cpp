@@ -28,14 +28,16 @@ ReadResult ReadChunk(void* context, char* buffer, size_t size) {
   return {n, 0};
 }
 
+using RecordReader = bool (*)(CsvInput&, CsvRecord&);
+
 // Each record as its fields joined by '|', in brackets, with a mark for its flags:
 // "!" unterminated, "?N" stray quote in field N, "blank" for an empty line.
-std::string Describe(std::string_view bytes, size_t chunk) {
+std::string Describe(std::string_view bytes, size_t chunk, RecordReader read = ReadCsvRecord) {
   Source source{bytes, 0, chunk};
   CsvInput input = MakeCsvInput(ReadChunk, &source);
   CsvRecord record;
   std::string out;
-  while (ReadCsvRecord(input, record)) {
+  while (read(input, record)) {
     if (record.blank) {
       out += "blank";
       continue;
@@ -77,21 +79,36 @@ constexpr Case kCases[] = {
     {"QuoteThenCrlf", "\"a\"\r\nb\r\n", "[a][b]"},
     {"NothingAtAll", "", ""},
     {"SpacesKept", " a , b \n", "[ a | b ]"},
+    {"CrlfAloneIsBlank", "a\r\n\r\nb\r\n", "[a]blank[b]"},
+    {"QuotedEmptyLineIsNoBlank", "\"\"\r\nb\n", "[][b]"},
+    {"TwoCrsThenLf", "a\r\r\nb\n", "[a\r][b]"},
+    {"CrBeforeDelimiter", "a\r,b\n", "[a\r|b]"},
+    {"CrAfterClosingQuote", "\"a\"\rb,c\n", "[a\rb|c]?0"},
+    {"CrAfterClosingQuoteAtTheEnd", "x,\"a\"\r", "[x|a\r]?1"},
+    {"CrAtTheEndIsData", "a,b\r", "[a|b\r]"},
+    {"QuoteAfterCrInUnquoted", "a\r\"b\n", "[a\r\"b]?0"},
+    {"DoubledQuoteThenCrlf", "\"a\"\"\"\r\n", "[a\"]"},
 };
 
-class CsvReadTest : public testing::TestWithParam<std::tuple<Case, size_t>> {};
+// The reader in its fast forms (a plain record in one piece, runs of plain text) and one
+// step of the rules per byte must read every case alike.
+class CsvReadTest
+    : public testing::TestWithParam<std::tuple<Case, size_t, bool>> {};
 
 TEST_P(CsvReadTest, Records) {
   const Case& c = std::get<0>(GetParam());
-  EXPECT_EQ(Describe(c.input, std::get<1>(GetParam())), c.expected);
+  const RecordReader read = std::get<2>(GetParam()) ? ReadCsvRecordByteByByte : ReadCsvRecord;
+  EXPECT_EQ(Describe(c.input, std::get<1>(GetParam()), read), c.expected);
 }
 
 // Reads of one byte at a time cross every buffer end a large file would.
 INSTANTIATE_TEST_SUITE_P(Files, CsvReadTest,
-                         testing::Combine(testing::ValuesIn(kCases), testing::Values(1, 65536)),
+                         testing::Combine(testing::ValuesIn(kCases), testing::Values(1, 65536),
+                                          testing::Bool()),
                          [](const auto& info) {
                            return CaseName(std::get<0>(info.param).name) + "_chunk" +
-                                  std::to_string(std::get<1>(info.param));
+                                  std::to_string(std::get<1>(info.param)) +
+                                  (std::get<2>(info.param) ? "_byteByByte" : "_fast");
                          });
 
 // The scanner that cuts blocks must end records where the reader does, whatever pieces the
@@ -109,22 +126,30 @@ TEST_P(CsvScanTest, EndsRecordsWhereTheReaderDoes) {
       readerEnds.push_back(input.position);
     }
   }
+  // The fast scanner and one step of the rules per byte, side by side: the same ends, and
+  // the same state after every piece.
   for (size_t piece = 1; piece <= bytes.size(); ++piece) {
-    CsvScanner scanner{','};
-    std::vector<size_t> scannedEnds;
+    CsvScanner scanners[2] = {{','}, {','}};
+    std::vector<size_t> scannedEnds[2];
     for (size_t start = 0; start < bytes.size(); start += piece) {
       const size_t size = std::min(piece, bytes.size() - start);
-      size_t offset = 0;
-      while (offset < size) {
-        // An `enough` of 0 stops after every record, to show each end on its own.
-        const CsvScan scan =
-            ScanCsvRecords(scanner, bytes.data() + start + offset, size - offset, 0);
-        if (scan.records > 0) scannedEnds.push_back(start + offset + scan.wholeEnd);
-        EXPECT_LE(scan.records, 1);
-        offset += scan.scanned;
+      for (int form = 0; form < 2; ++form) {
+        size_t offset = 0;
+        while (offset < size) {
+          // An `enough` of 0 stops after every record, to show each end on its own.
+          const char* at = bytes.data() + start + offset;
+          const size_t left = size - offset;
+          const CsvScan scan = form == 0 ? ScanCsvRecords(scanners[0], at, left, 0)
+                                         : ScanCsvRecordsByteByByte(scanners[1], at, left, 0);
+          if (scan.records > 0) scannedEnds[form].push_back(start + offset + scan.wholeEnd);
+          EXPECT_LE(scan.records, 1);
+          offset += scan.scanned;
+        }
       }
+      EXPECT_EQ(scanners[0].state, scanners[1].state) << "pieces of " << piece << " at " << start;
     }
-    EXPECT_EQ(scannedEnds, readerEnds) << "pieces of " << piece;
+    EXPECT_EQ(scannedEnds[0], readerEnds) << "pieces of " << piece;
+    EXPECT_EQ(scannedEnds[1], readerEnds) << "pieces of " << piece << ", byte by byte";
   }
 }
 
@@ -137,29 +162,6 @@ TEST(CsvReadTest, FieldLongerThanBuffer) {
   EXPECT_EQ(Describe(text, 65536), "[" + field + "|b]");
 }
 
-// Expected values: RFC 4180 quoting; fields without special characters stay bare.
-constexpr Case kWriteCases[] = {
-    {"Plain", "abc", "abc"},
-    {"Empty", "", ""},
-    {"Comma", "a,b", "\"a,b\""},
-    {"Quote", "say \"x\"", "\"say \"\"x\"\"\""},
-    {"LineFeed", "a\nb", "\"a\nb\""},
-    {"CarriageReturn", "a\rb", "\"a\rb\""},
-    {"SpacesNotQuoted", " a ", " a "},
-};
-
-class CsvWriteTest : public testing::TestWithParam<Case> {};
-
-TEST_P(CsvWriteTest, Quotes) {
-  const Case& c = GetParam();
-  std::string line;
-  AppendCsvField(line, c.input);
-  EXPECT_EQ(line, c.expected);
-  EXPECT_EQ(Describe(line + "\n", 65536), c.input.empty() ? "blank" : "[" + std::string(c.input) + "]");
-}
-
-INSTANTIATE_TEST_SUITE_P(Fields, CsvWriteTest, testing::ValuesIn(kWriteCases),
-                         [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace
 
@@ -408,24 +410,41 @@ TEST(CsvReadErrorTest, FailureBetweenRecords) {
   EXPECT_EQ(input.readError, 5);
 }
 
-// Expected values: RFC 4180 quoting with the semicolon as the delimiter.
-constexpr Case kSemicolonWriteCases[] = {
-    {"CommaBare", "a,b", "a,b"},
-    {"Semicolon", "a;b", "\"a;b\""},
-    {"Quote", "say \"x\"", "\"say \"\"x\"\"\""},
+struct WriteCase {
+  std::string_view name;
+  char delimiter;
+  std::string_view input;
+  std::string_view expected;
 };
 
-class CsvSemicolonWriteTest : public testing::TestWithParam<Case> {};
+// Expected values: RFC 4180 quoting, with the delimiter of the file in the comma's place;
+// fields without special characters stay bare.
+constexpr WriteCase kWriteCases[] = {
+    {"Plain", ',', "abc", "abc"},
+    {"Empty", ',', "", ""},
+    {"Comma", ',', "a,b", "\"a,b\""},
+    {"Quote", ',', "say \"x\"", "\"say \"\"x\"\"\""},
+    {"LineFeed", ',', "a\nb", "\"a\nb\""},
+    {"CarriageReturn", ',', "a\rb", "\"a\rb\""},
+    {"SpacesNotQuoted", ',', " a ", " a "},
+    {"CommaBareBetweenSemicolons", ';', "a,b", "a,b"},
+    {"Semicolon", ';', "a;b", "\"a;b\""},
+    {"QuoteBetweenSemicolons", ';', "say \"x\"", "\"say \"\"x\"\"\""},
+};
 
-TEST_P(CsvSemicolonWriteTest, Quotes) {
-  const Case& c = GetParam();
+class CsvWriteTest : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(CsvWriteTest, QuotesAndReadsBack) {
+  const WriteCase& c = GetParam();
   std::string line;
-  AppendCsvField(line, c.input, ';');
+  AppendCsvField(line, c.input, c.delimiter);
   EXPECT_EQ(line, c.expected);
-  EXPECT_EQ(DescribeWith(';', line + "\n", 65536), "[" + std::string(c.input) + "]");
+  EXPECT_EQ(DescribeWith(c.delimiter, line + "\n", 65536), "[" + std::string(c.input) + "]");
+  // An empty field alone writes as an empty line, which reads as a blank record.
+  if (c.input.empty()) EXPECT_EQ(Describe(line + "\n", 65536), "blank");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, CsvSemicolonWriteTest, testing::ValuesIn(kSemicolonWriteCases),
+INSTANTIATE_TEST_SUITE_P(Fields, CsvWriteTest, testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
 }  // namespace

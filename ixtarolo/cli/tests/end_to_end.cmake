@@ -178,8 +178,9 @@ readme_example(NAME readme_enye
 readme_example(NAME readme_company_words OUT_HAS "RFC ${WordsOthersLeaveOut_RFC}"
     ARGS --name "Compañía Minera para el Desarrollo, S.A. de C.V." --founded 2003-06-10)
 
-# Every command on a full disk: a message and a failure, never a silent success.
-set(full_disk_message "the output could not be written")
+# Every command on a full disk: a message with its reason and a failure, never a silent
+# success.
+set(full_disk_message "the output could not be written: No space left on device")
 run(NAME validate_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
     ARGS validate ${PerezLopezJuan_RFC})
 run(NAME person_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
@@ -190,6 +191,25 @@ run(NAME explain_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message}
     ARGS explain --name Acme --founded 1999-12-31)
 run(NAME help_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message} ARGS --help)
 run(NAME batch_full_disk EXIT 2 FULL_DISK ERR_HAS ${full_disk_message} ARGS batch people.csv)
+
+# A reader that goes away: on Windows the write fails (the native program ends by SIGPIPE, as
+# Unix programs do), and the message names a broken pipe.
+if(EMULATOR)
+  string(REPEAT "person,Perez,Lopez,Juan,,1985-07-14,H,JC\n" 20000 rows)
+  file(WRITE ${WORK}/many.csv "kind,paternal,maternal,given,company,date,sex,state\n${rows}")
+  execute_process(COMMAND ${EMULATOR} ${CLI} batch - --jobs 2
+                  COMMAND head -c 1
+                  INPUT_FILE ${WORK}/many.csv
+                  OUTPUT_QUIET
+                  ERROR_VARIABLE err
+                  RESULTS_VARIABLE codes)
+  list(GET codes 0 code)
+  string(FIND "${err}" "the output could not be written: Broken pipe" at)
+  if(NOT code EQUAL 2 OR at EQUAL -1)
+    message("closed_pipe: exit ${code}, expected 2 and a broken pipe:\n${err}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endif()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} end-to-end checks failed; their output is in ${WORK}")

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "ixtarolo/engine/date_part.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {

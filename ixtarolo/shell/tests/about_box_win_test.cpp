@@ -156,20 +156,31 @@ TEST_F(AboutBox, LinkInDarkBlue) {
 
 TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   ASSERT_TRUE(BringToFront(about_));
-  HFONT original = LinkFont();
   auto underline = reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Underline_Font_"));
   ASSERT_NE(underline, nullptr);
-  EXPECT_EQ(reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Original_Font_")), original);
   LOGFONTA description{};
   GetObjectA(underline, sizeof description, &description);
   EXPECT_EQ(description.lfUnderline, 1);
 
   // Wine may still deliver the motion of an earlier warp after a move: the pointer keeps
   // moving by a pixel, as a hand does, so that the last motion is where it is meant to be.
+  // It starts off the link: an earlier test on this display may have left it resting there,
+  // and the box opens under it.
+  RECT area;
+  GetWindowRect(about_, &area);
+  int step = 0;
+  WaitUntil([&] {
+    SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
+    PumpMessagesFor(20);
+    return CaptureOfBox() == nullptr && LinkFont() != underline;
+  });
+  HFONT original = LinkFont();
+  EXPECT_NE(original, underline) << "underlined with the pointer off the link";
+  EXPECT_EQ(reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Original_Font_")), original);
+
   POINT centre = LinkCentre();
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
-  int step = 0;
   const HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
   WaitUntil([&] {
     SetCursorPos(centre.x - step++ % 2, centre.y);
@@ -183,8 +194,6 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   EXPECT_TRUE(WaitUntilPainted(about_));
   SaveScreenshot("about-box-link-hover");
 
-  RECT area;
-  GetWindowRect(about_, &area);
   WaitUntil([&] {
     SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
     PumpMessagesFor(20);

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "common/testing/wine_testing_win.h"
+#include "ixtarolo/shell/about_box_win.h"
+#include "ixtarolo/shell/field_keys_win.h"
+#include "ixtarolo/shell/hyperlink_win.h"
 #include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/main_dialog_win.h"
+#include "ixtarolo/shell/picture_win.h"
 #include "ixtarolo/shell/dialog_layouts.h"
 
 inline std::vector<std::wstring> openedAddresses;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/command_argument_win.h"
 #include "ixtarolo/shell/command_argument.h"
 
 #include <gtest/gtest.h>

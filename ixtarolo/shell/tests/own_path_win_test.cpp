@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "ixtarolo/shell/calculator_state_win.h"
+#include "ixtarolo/shell/command_argument_win.h"
+#include "ixtarolo/shell/own_path_win.h"
 
 namespace {
 

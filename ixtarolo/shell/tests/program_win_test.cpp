@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
+#include "ixtarolo/shell/dialog_layouts.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ class ProgramRun {
   // "Cerrar" by the mouse, as a user closes the box.
   bool CloseAbout() {
     BringToFront(about_);
-    Click(GetDlgItem(about_, 150));
+    Click(GetDlgItem(about_, kCloseButtonId));
     return WaitForWindowGone(about_, 5000);
   }
   // "&Salir" by the mouse; true when the process ends with exit code 0.
   bool ExitBySalir() {
     BringToFront(main_);
-    Click(GetDlgItem(main_, 131));
+    Click(GetDlgItem(main_, kExitButtonId));
     DWORD code = 1;
     return WaitForProcess(process_, 10000, &code) && code == 0;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
+#include "ixtarolo/resources/resource.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct IconCase {
 constexpr IconCase kIcons[] = {{32, 16, 4}, {32, 0, 8}, {48, 0, 8}};
 
 TEST(Resources, IconGroupHasThreeImages) {
-  std::string group = ResourceBytes(MAKEINTRESOURCEA(500), RT_GROUP_ICON);
+  std::string group = ResourceBytes(MAKEINTRESOURCEA(IDI_CALCULATOR), RT_GROUP_ICON);
   ASSERT_GE(group.size(), 6u + 3 * sizeof(IconGroupEntry));
   WORD count = 0;
   std::memcpy(&count, group.data() + 4, 2);
@@ -52,7 +53,7 @@ TEST(Resources, IconGroupHasThreeImages) {
 }
 
 TEST(Resources, PictureIsAJfifJpeg) {
-  std::string picture = ResourceBytes(MAKEINTRESOURCEA(600), "IMAGE");
+  std::string picture = ResourceBytes(MAKEINTRESOURCEA(IDR_ABOUT_PICTURE), "IMAGE");
   ASSERT_GT(picture.size(), 20u);
   EXPECT_EQ(picture.substr(0, 4), "\xFF\xD8\xFF\xE0");
   EXPECT_EQ(picture.substr(6, 5), std::string("JFIF\0", 5));

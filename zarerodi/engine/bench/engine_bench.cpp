@@ -70,7 +70,10 @@ void BM_SmokeFilter(benchmark::State& state) {
   state.SetLabel(form->name);
   Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
   for (auto _ : state) {
-    form->smokeFilter(target.Pixels(), source.Pixels(), source.FrameBytes(), source.rowBytes, 1);
+    // The sweep's smoke alone: no light, no row lit.
+    const LightAndSmokeFrame frame{source.Pixels(), target.Pixels(), source.width, source.height,
+                                   0, 0, 0, 1, false, false};
+    form->lightAndSmoke(frame, 0, source.height, 0, 0, nullptr);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.FrameBytes()));
@@ -84,8 +87,10 @@ void BM_AddLight(benchmark::State& state) {
   Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
   std::vector<uint8_t> scratch(LightScratchBytes(source.width));
   for (auto _ : state) {
-    form->addLight(source.width / 2, source.height / 2, 3200, source.Pixels(), target.Pixels(),
-                   source.width, source.height, scratch.data());
+    // The sweep's light alone, read from source as in the far view: no row smoked.
+    const LightAndSmokeFrame frame{target.Pixels(), source.Pixels(), source.width, source.height,
+                                   source.width / 2, source.height / 2, 3200, 0, true, false};
+    form->lightAndSmoke(frame, 0, 0, 0, source.height, scratch.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.FrameBytes()));
@@ -190,7 +195,8 @@ void BM_Frame(benchmark::State& state) {
   StartAnimation(StandardAllocator());
   FrameWorkers workers;
   workers.threads = threads;
-  workers.platform = StandardThreads();
+  StandardThreads platform;
+  workers.platform = &platform;
   FrameHooks hooks{nullptr, nullptr, nullptr};
   hooks.workers = &workers;
   for (int32_t warm = 0; warm < 30; ++warm) RunFrame(hooks);

@@ -119,7 +119,8 @@ TEST_P(BitExactThreadsTest, SameHashWithWorkersAtHand) {
   SetTickSource(CountingTick);
   FrameWorkers workers;
   workers.threads = threads;
-  workers.platform = StandardThreads();
+  StandardThreads platform;
+  workers.platform = &platform;
   const uint64_t hash = RunAndHash(c, &workers);
   EXPECT_EQ(hash, c.expected) << std::hex << "0x" << hash;
   EXPECT_EQ(workers.started, 0);

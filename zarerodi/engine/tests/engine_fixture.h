@@ -24,6 +24,25 @@ inline uint32_t BitsOf(float f) {
   return bits;
 }
 
+// The light alone through a form's sweep: no row smoked, target = source + the light.
+inline void LightOnly(const PassKernels& form, int32_t x, int32_t y, int32_t intensity,
+                      const uint8_t* source, uint8_t* target, int32_t width, int32_t height,
+                      uint8_t* scratch) {
+  // Lit "onto the smoke", the sweep reads source and writes target only.
+  const LightAndSmokeFrame f{target, const_cast<uint8_t*>(source), width, height, x, y,
+                             intensity, 0, true, false};
+  form.lightAndSmoke(f, 0, 0, 0, height, scratch);
+}
+
+// The smoke alone through a form's sweep: dest = the smoke of src, no row lit.
+inline void SmokeOnly(const PassKernels& form, uint8_t* dest, const uint8_t* src, int32_t width,
+                      int32_t height, int32_t fade) {
+  // Without light the sweep only reads the drawn frame.
+  const LightAndSmokeFrame f{const_cast<uint8_t*>(src), dest, width, height, 0, 0, 0, fade,
+                             false, false};
+  form.lightAndSmoke(f, 0, height, 0, 0, nullptr);
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {

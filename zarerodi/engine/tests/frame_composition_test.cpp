@@ -1,6 +1,7 @@
 #include <cmath>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zarerodi/engine/tests/engine_fixture.h"
@@ -114,6 +115,13 @@ TEST_F(FrameCompositionTest, FarColoursReadTheFirstShellsSparks) {
   EXPECT_EQ(zarerodisState.stepsPerFrame, 8);
 }
 
+// The frame loop's smoke alone: the blocks change places, then the draw block takes the smoke.
+void SmokeFrame(int32_t width, int32_t height) {
+  ZarerodisState& s = zarerodisState;
+  std::swap(s.drawBuffer, s.showBuffer);
+  SmokeOnly(ActiveKernels(), s.drawBuffer, s.showBuffer, width, height, s.smokeFade);
+}
+
 // Smoke: a lone 255 spreads 62 to its four neighbours; all 255 becomes 254 inside.
 TEST_F(FrameCompositionTest, SmokeSpreadsALoneByte) {
   Start(1, 1, 0, 9);  // frame 64 x 9
@@ -121,7 +129,7 @@ TEST_F(FrameCompositionTest, SmokeSpreadsALoneByte) {
   std::memset(zarerodisState.drawBuffer, 0, static_cast<size_t>(w) * 9 * 3);
   const uint8_t* drawn = zarerodisState.drawBuffer;
   zarerodisState.drawBuffer[(4 * w + 10) * 3 + 1] = 255;
-  SmokeFilter(w, 9);
+  SmokeFrame(w, 9);
   EXPECT_EQ(zarerodisState.showBuffer, drawn);
   const uint8_t* d = zarerodisState.drawBuffer;
   auto at = [&](int32_t row, int32_t column) { return d[(row * w + column) * 3 + 1]; };
@@ -138,7 +146,7 @@ TEST_F(FrameCompositionTest, SmokeOfAllWhiteFadesByOne) {
   Start(1, 1, 100, 6);  // frame 164 x 6, margins zero
   const int32_t w = zarerodisState.frameWidth;
   std::memset(zarerodisState.drawBuffer, 255, static_cast<size_t>(w) * 6 * 3);
-  SmokeFilter(w, 6);
+  SmokeFrame(w, 6);
   const uint8_t* d = zarerodisState.drawBuffer;
   for (int32_t b = w * 3; b < w * 5 * 3; ++b) ASSERT_EQ(d[b], 254) << b;
   // The first and last rows see a black margin above and below: (3 * 255) / 4 - 1.
@@ -175,7 +183,8 @@ TEST_P(LightTest, BrightnessFallsWithDistance) {
     if (!(*k)->available()) continue;
     SCOPED_TRACE((*k)->name);
     UseKernels(*k);
-    AddLight(1000 - c.dx, 1000 - c.dy, c.intensity, source.Frame(), target.Frame(), w, h, scratch.data());
+    LightOnly(**k, 1000 - c.dx, 1000 - c.dy, c.intensity, source.Frame(), target.Frame(), w, h,
+              scratch.data());
     for (int32_t row = 1000; row < 1002; ++row)
       for (int32_t column = 1000; column < 1002; ++column)
         for (int32_t channel = 0; channel < 3; ++channel) EXPECT_EQ(target.At(row, column, channel), c.level);
@@ -188,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, LightTest, ::testing::ValuesIn(kLightCases),
 TEST_F(FrameCompositionTest, LightSaturatesAndCopiesEverything) {
   TestFrame source(9, 5, 250), target(9, 5, 0);
   std::vector<uint8_t> scratch(LightScratchBytes(9));
-  AddLight(4, 2, 6, source.Frame(), target.Frame(), 9, 5, scratch.data());
+  LightOnly(ActiveKernels(), 4, 2, 6, source.Frame(), target.Frame(), 9, 5, scratch.data());
   EXPECT_EQ(target.At(2, 4, 0), 255);
   EXPECT_EQ(target.At(0, 0, 0), 250);
   EXPECT_EQ(target.At(4, 8, 2), 250);

@@ -58,14 +58,13 @@ struct Block {
 
 // What the frame loop did before the sweep: smoke into the other block, light from the drawn
 // frame (near view) or from the smoke (far view) into the drawn one.
-void ReferenceFinish(Block& drawn, Block& smoked, const LightAndSmokeFrame& f,
-                     std::vector<uint8_t>& scratch) {
+void ReferenceFinish(Block& drawn, Block& smoked, const LightAndSmokeFrame& f) {
   const size_t bytes = drawn.rowBytes * f.height;
-  kReferenceKernels.smokeFilter(smoked.Frame(), drawn.Frame(), bytes, drawn.rowBytes, f.fade);
+  SmokeFilterReference(smoked.Frame(), drawn.Frame(), bytes, drawn.rowBytes, f.fade);
   const std::vector<uint8_t> source(f.lightOnSmoke ? smoked.Frame() : drawn.Frame(),
                                     (f.lightOnSmoke ? smoked.Frame() : drawn.Frame()) + bytes);
-  kReferenceKernels.addLight(f.lightX, f.lightY, f.intensity, source.data(), drawn.Frame(), f.width,
-                             f.height, scratch.data());
+  AddLightReference(f.lightX, f.lightY, f.intensity, source.data(), drawn.Frame(), f.width,
+                    f.height);
 }
 
 class LightAndSmokeTest : public ::testing::TestWithParam<std::tuple<const PassKernels*, SizeCase>> {
@@ -84,7 +83,7 @@ TEST_P(LightAndSmokeTest, BandsGiveTheReferenceBits) {
       LightAndSmokeFrame f{expectedDrawn.Frame(), expectedSmoked.Frame(), size.width, size.height,
                            light.x, light.y, light.intensity, 1, far, false};
       UseKernels(&kReferenceKernels);
-      ReferenceFinish(expectedDrawn, expectedSmoked, f, scratch);
+      ReferenceFinish(expectedDrawn, expectedSmoked, f);
       UseKernels(form);
       for (const bool stream : {false, true}) {
         for (const int32_t bands : {1, 2, 3, 7, 16}) {
@@ -131,7 +130,8 @@ TEST(LightAndSmokeThreads, SameBitsAtEveryThreadCount) {
       SCOPED_TRACE(::testing::Message() << threads << " threads" << (far ? ", far" : ""));
       FrameWorkers workers;
       workers.threads = threads;
-      workers.platform = StandardThreads();
+      StandardThreads platform;
+      workers.platform = &platform;
       const StoppedAtEnd stop{workers};
       for (int32_t run = 0; run < 3; ++run) {
         Block sharedDrawn = drawn, sharedSmoked = smoked;
@@ -196,19 +196,27 @@ struct PartCounts {
   std::atomic<int32_t> runs[64];
 };
 
-void CountPart(void* context, int32_t index) {
-  static_cast<PartCounts*>(context)->runs[index].fetch_add(1, std::memory_order_relaxed);
-}
+class CountParts final : public SharedWork {
+ public:
+  explicit CountParts(PartCounts& counts) : counts_(counts) {}
+  void RunPart(int32_t index) const override {
+    counts_.runs[index].fetch_add(1, std::memory_order_relaxed);
+  }
+
+ private:
+  PartCounts& counts_;
+};
 
 TEST(FrameWorkersTest, EveryPartRunsOnceAndWorkersStartOnce) {
   FrameWorkers workers;
   workers.threads = 4;
-  workers.platform = StandardThreads();
+  StandardThreads platform;
+  workers.platform = &platform;
   const StoppedAtEnd stop{workers};
   PartCounts counts{};
-  RunShared(&workers, 1, CountPart, &counts);
+  RunShared(&workers, 1, CountParts(counts));
   EXPECT_EQ(workers.started, 0);  // nothing to share yet
-  for (int32_t run = 0; run < 200; ++run) RunShared(&workers, 1 + run % 40, CountPart, &counts);
+  for (int32_t run = 0; run < 200; ++run) RunShared(&workers, 1 + run % 40, CountParts(counts));
   EXPECT_EQ(workers.started, 3);
   for (int32_t i = 0; i < 40; ++i) {
     int32_t expected = i == 0 ? 1 : 0;
@@ -217,19 +225,23 @@ TEST(FrameWorkersTest, EveryPartRunsOnceAndWorkersStartOnce) {
   }
   StopFrameWorkers(&workers);
   EXPECT_EQ(workers.started, 0);
-  RunShared(&workers, 5, CountPart, &counts);  // started again after a stop
+  RunShared(&workers, 5, CountParts(counts));  // started again after a stop
   EXPECT_EQ(workers.started, 3);
 }
 
-void* NoThread(void (*)(void*), void*, void*) { return nullptr; }
-void NeverJoined(void*, void*) { ADD_FAILURE() << "no thread was started"; }
+class NoThreads final : public ThreadPlatform {
+ public:
+  bool StartWorker(FrameWorkers*) override { return false; }
+  void JoinWorkers(FrameWorkers*) override { ADD_FAILURE() << "no thread was started"; }
+};
 
 TEST(FrameWorkersTest, WithoutThreadsTheCallerRunsEveryPart) {
   FrameWorkers workers;
   workers.threads = 8;
-  workers.platform = ThreadPlatform{NoThread, NeverJoined, nullptr};
+  NoThreads none;
+  workers.platform = &none;
   PartCounts counts{};
-  RunShared(&workers, 10, CountPart, &counts);
+  RunShared(&workers, 10, CountParts(counts));
   EXPECT_EQ(workers.started, 0);
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(counts.runs[i].load(), 1);
   StopFrameWorkers(&workers);

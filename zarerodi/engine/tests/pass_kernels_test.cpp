@@ -59,8 +59,8 @@ TEST_P(PassKernelsTest, SmokeFilterMatchesReference) {
   const std::vector<uint8_t> source = RandomBlock(size.width, size.height, 7);
   const size_t bytes = rowBytes * size.height;
   std::vector<uint8_t> expected(bytes + 64, 0xCD), actual(bytes + 64, 0xCD);
-  kReferenceKernels.smokeFilter(expected.data(), source.data() + rowBytes, bytes, rowBytes, 1);
-  kernels->smokeFilter(actual.data(), source.data() + rowBytes, bytes, rowBytes, 1);
+  SmokeFilterReference(expected.data(), source.data() + rowBytes, bytes, rowBytes, 1);
+  SmokeOnly(*kernels, actual.data(), source.data() + rowBytes, size.width, size.height, 1);
   EXPECT_EQ(actual, expected);  // includes the untouched bytes after the frame
 }
 
@@ -81,10 +81,10 @@ TEST_P(PassKernelsTest, AddLightMatchesReference) {
   for (const LightCase& light : cases) {
     SCOPED_TRACE(::testing::Message() << light.x << "," << light.y << " at " << light.intensity);
     std::vector<uint8_t> expected(bytes + 32, 0xCD), actual(bytes + 32, 0xCD);
-    kReferenceKernels.addLight(light.x, light.y, light.intensity, source.data(), expected.data(),
-                               size.width, size.height, scratch.data());
-    kernels->addLight(light.x, light.y, light.intensity, source.data(), actual.data(), size.width,
-                      size.height, scratch.data());
+    AddLightReference(light.x, light.y, light.intensity, source.data(), expected.data(),
+                      size.width, size.height);
+    LightOnly(*kernels, light.x, light.y, light.intensity, source.data(), actual.data(), size.width,
+              size.height, scratch.data());
     ASSERT_EQ(actual, expected);
   }
 }

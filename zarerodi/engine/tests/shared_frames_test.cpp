@@ -110,7 +110,8 @@ TEST_P(SharedFramesTest, SameFramesAtEveryThreadCountAndForm) {
       SCOPED_TRACE(::testing::Message() << (*form)->name << " on " << threads << " threads");
       FrameWorkers workers;
       workers.threads = threads;
-      workers.platform = StandardThreads();
+      StandardThreads platform;
+      workers.platform = &platform;
       EXPECT_EQ(RunAndHash(c, &workers), expected);
       EXPECT_EQ(workers.started, c.shared ? threads - 1 : 0);
       StopFrameWorkers(&workers);
@@ -122,21 +123,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, SharedFramesTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Threads started through a count, so that a test sees every start.
-struct CountedThreads {
+class CountedThreads final : public ThreadPlatform {
+ public:
+  bool StartWorker(FrameWorkers* workers) override {
+    starts.fetch_add(1, std::memory_order_relaxed);
+    return standard_.StartWorker(workers);
+  }
+  void JoinWorkers(FrameWorkers* workers) override { standard_.JoinWorkers(workers); }
   std::atomic<int32_t> starts{0};
-  ThreadPlatform standard = StandardThreads();
+
+ private:
+  StandardThreads standard_;
 };
-
-void* CountedStart(void (*entry)(void*), void* argument, void* context) {
-  CountedThreads* counted = static_cast<CountedThreads*>(context);
-  counted->starts.fetch_add(1, std::memory_order_relaxed);
-  return counted->standard.start(entry, argument, counted->standard.context);
-}
-
-void CountedJoin(void* thread, void* context) {
-  CountedThreads* counted = static_cast<CountedThreads*>(context);
-  counted->standard.join(thread, counted->standard.context);
-}
 
 void CountShown(const FrameView&, void* context) {
   static_cast<std::atomic<int32_t>*>(context)->fetch_add(1, std::memory_order_relaxed);
@@ -164,7 +162,7 @@ TEST(SharedFramesWhileRunning, ResizedToggledAndStopped) {
   CountedThreads counted;
   FrameWorkers workers;
   workers.threads = 4;
-  workers.platform = ThreadPlatform{CountedStart, CountedJoin, &counted};
+  workers.platform = &counted;
   std::atomic<int32_t> shown{0};
   std::promise<void> ended;
   std::future<void> end = ended.get_future();

@@ -208,6 +208,68 @@ TEST_F(RenderToolTest, FrameLinesReachAWritableOutput) {
   EXPECT_NE(lines.find("2 frames of 64x48"), std::string::npos) << lines;
 }
 
+// A frame that cannot be written ends the run with the system's reason, and leaves no
+// unfinished file. ENOSPC is put into the frame's own writes, as a full disk gives it; /proc
+// exists but takes no new files.
+struct WriteFaultCase {
+  const char* name;
+  const char* prefix;     // what the tool runs under
+  const char* out;        // the folder; empty: the test's own
+  const char* reason;     // the system's words, as strerror gives them
+};
+constexpr WriteFaultCase kWriteFaultCases[] = {
+    {"FullDisk", "strace -f -o /dev/null -P {frame} -e trace=write -e inject=write:error=ENOSPC", "",
+     "No space left on device"},
+    {"FolderTakesNoFiles", "", "/proc", "No such file or directory"},
+};
+
+class RenderToolWriteFaultTest : public RenderToolTest,
+                                 public ::testing::WithParamInterface<WriteFaultCase> {};
+
+TEST_P(RenderToolWriteFaultTest, SaysWhyAndLeavesNoFrame) {
+  const WriteFaultCase& c = GetParam();
+  // strace is in the bootstrap list; a sandbox may still forbid tracing.
+  if (*c.prefix && std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  dir = fs::temp_directory_path() / (std::string("zarerodi-render-write-fault-") + c.name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path out = *c.out ? fs::path(c.out) : dir / "frames";
+  const fs::path frame = out / "frame-0001.png";
+  std::string prefix = c.prefix;
+  if (const size_t at = prefix.find("{frame}"); at != std::string::npos) {
+    prefix.replace(at, 7, frame.string());
+  }
+  const fs::path messages = dir / "messages.txt";
+  const std::string command = prefix + (prefix.empty() ? "" : " ") + ZARERODI_RENDER_PATH +
+                              " --size 640x360 --frames 2 --seed 1 --out " + out.string() +
+                              " >/dev/null 2>" + messages.string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string text = ReadText(messages);
+  EXPECT_NE(text.find("zarerodi-render: cannot write " + frame.string() + ": " + c.reason),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(fs::exists(frame));
+  EXPECT_FALSE(fs::exists(out / "frame-0002.png"));  // the run ends at the first fault
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RenderToolWriteFaultTest, ::testing::ValuesIn(kWriteFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A size past 32 bits is a size too large, not a malformed one.
+TEST_F(RenderToolTest, HugeSizeIsTooLarge) {
+  fs::create_directories(dir);
+  const fs::path messages = dir / "messages.txt";
+  EXPECT_EQ(RunToolWith("--size 4294967300x1 --out " + (dir / "frames").string(),
+                        ">/dev/null 2>" + messages.string()),
+            64);
+  EXPECT_NE(ReadText(messages).find("--size must lie within 4x1 and 16384x16384"), std::string::npos)
+      << ReadText(messages);
+}
+
 struct BadCase {
   const char* name;
   const char* arguments;

@@ -7,15 +7,11 @@
 
 #include <string>
 
+#include "zarerodi/shell/config_dialog.h"
+#include "zarerodi/shell/saver_settings.h"
 #include "zarerodi/shell/tests/saver_process_win.h"
-#include "zarerodi/shell/core/saver_settings.h"
 
 namespace {
-
-constexpr int kBlurBox = 1002, kAirBox = 1003, kFarBox = 1004, kDelayedBox = 1006,
-              kViolentBox = 1007;
-constexpr int kLifeEdit = 1009, kShellsEdit = 1013, kSparksEdit = 1016, kPowerEdit = 1019;
-constexpr int kAboutButton = 1021, kSaveButton = 1022, kCloseButton = 1023;
 
 class ConfigDialog : public testing::Test {
  protected:
@@ -52,15 +48,15 @@ class ConfigDialog : public testing::Test {
 
 TEST_F(ConfigDialog, FirstRunShowsDefaultsAndCreatesEmptyKey) {
   Open();
-  EXPECT_TRUE(Checked(kBlurBox));
-  EXPECT_TRUE(Checked(kAirBox));
-  EXPECT_FALSE(Checked(kFarBox));
-  EXPECT_TRUE(Checked(kDelayedBox));
-  EXPECT_FALSE(Checked(kViolentBox));
-  EXPECT_EQ(Text(kLifeEdit), "500");
-  EXPECT_EQ(Text(kShellsEdit), "5");
-  EXPECT_EQ(Text(kSparksEdit), "400");
-  EXPECT_EQ(Text(kPowerEdit), "5");
+  EXPECT_TRUE(Checked(kBlurBoxId));
+  EXPECT_TRUE(Checked(kAirBoxId));
+  EXPECT_FALSE(Checked(kFarBoxId));
+  EXPECT_TRUE(Checked(kDelayedBoxId));
+  EXPECT_FALSE(Checked(kViolentBoxId));
+  EXPECT_EQ(Text(kLifeId), "500");
+  EXPECT_EQ(Text(kShellsId), "5");
+  EXPECT_EQ(Text(kSparksId), "400");
+  EXPECT_EQ(Text(kPowerId), "5");
   EXPECT_TRUE(SettingsKeyIsEmpty());
   // The up-down ranges: UDM_GETRANGE gives the maximum in the low word.
   struct Range { int id; int minimum, maximum; };
@@ -70,7 +66,7 @@ TEST_F(ConfigDialog, FirstRunShowsDefaultsAndCreatesEmptyKey) {
     EXPECT_EQ(LOWORD(range), r.maximum) << r.id;
     EXPECT_EQ(HIWORD(range), r.minimum) << r.id;
   }
-  Click(kCloseButton);
+  Click(kCloseButtonId);
   EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
   EXPECT_TRUE(SettingsKeyIsEmpty());
 }
@@ -103,12 +99,12 @@ TEST_P(StoredSettingsTest, DialogShowsThem) {
   WriteSettingValue("Sparks", REG_DWORD, &c.sparks, 4);
   WriteSettingValue("Far", REG_DWORD, &c.farValue, 4);
   Open();
-  EXPECT_EQ(Text(kLifeEdit), c.lifeText);
-  EXPECT_EQ(Text(kShellsEdit), c.shellsText);
-  EXPECT_EQ(Text(kSparksEdit), c.sparksText);
-  EXPECT_EQ(Checked(kDelayedBox), c.delayed);
-  EXPECT_EQ(Checked(kViolentBox), c.violent);
-  EXPECT_EQ(Checked(kFarBox), c.farChecked);
+  EXPECT_EQ(Text(kLifeId), c.lifeText);
+  EXPECT_EQ(Text(kShellsId), c.shellsText);
+  EXPECT_EQ(Text(kSparksId), c.sparksText);
+  EXPECT_EQ(Checked(kDelayedBoxId), c.delayed);
+  EXPECT_EQ(Checked(kViolentBoxId), c.violent);
+  EXPECT_EQ(Checked(kFarBoxId), c.farChecked);
   PostMessageA(dialog_, WM_CLOSE, 0, 0);
   EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
 }
@@ -121,8 +117,8 @@ TEST_F(ConfigDialog, FarTwoSavedAsOff) {
   const DWORD farTwo = 2;
   WriteSettingValue("Far", REG_DWORD, &farTwo, 4);
   Open();
-  EXPECT_FALSE(Checked(kFarBox));
-  Click(kSaveButton);
+  EXPECT_FALSE(Checked(kFarBoxId));
+  Click(kSaveButtonId);
   ASSERT_EQ(EndOfProcess(saver_, 5000), 0);
   DWORD stored = 2;
   EXPECT_TRUE(ReadSettingValue("Far", &stored));
@@ -135,33 +131,33 @@ TEST_F(ConfigDialog, MalformedValuesGiveDefaults) {
   WriteSettingValue("Sparks", REG_BINARY, "\x01\x02\x03\x04\x05\x06", 6);
   WriteSettingValue("Power", REG_SZ, "", 1);
   Open();
-  EXPECT_EQ(Text(kLifeEdit), "500");
-  EXPECT_EQ(Text(kShellsEdit), "5");
-  EXPECT_EQ(Text(kSparksEdit), "400");
-  EXPECT_EQ(Text(kPowerEdit), "5");
+  EXPECT_EQ(Text(kLifeId), "500");
+  EXPECT_EQ(Text(kShellsId), "5");
+  EXPECT_EQ(Text(kSparksId), "400");
+  EXPECT_EQ(Text(kPowerId), "5");
   PostMessageA(dialog_, WM_CLOSE, 0, 0);
   EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
 }
 
 TEST_F(ConfigDialog, DelayedAndViolentExclusive) {
   Open();
-  Click(kViolentBox);
-  EXPECT_TRUE(WaitUntil([&] { return Checked(kViolentBox) && Text(kLifeEdit) == "100"; }));
-  EXPECT_TRUE(Checked(kViolentBox));
-  EXPECT_FALSE(Checked(kDelayedBox));
-  EXPECT_EQ(Text(kLifeEdit), "100");
-  Click(kDelayedBox);
-  EXPECT_TRUE(WaitUntil([&] { return Checked(kDelayedBox) && Text(kLifeEdit) == "500"; }));
-  EXPECT_TRUE(Checked(kDelayedBox));
-  EXPECT_FALSE(Checked(kViolentBox));
-  EXPECT_EQ(Text(kLifeEdit), "500");
+  Click(kViolentBoxId);
+  EXPECT_TRUE(WaitUntil([&] { return Checked(kViolentBoxId) && Text(kLifeId) == "100"; }));
+  EXPECT_TRUE(Checked(kViolentBoxId));
+  EXPECT_FALSE(Checked(kDelayedBoxId));
+  EXPECT_EQ(Text(kLifeId), "100");
+  Click(kDelayedBoxId);
+  EXPECT_TRUE(WaitUntil([&] { return Checked(kDelayedBoxId) && Text(kLifeId) == "500"; }));
+  EXPECT_TRUE(Checked(kDelayedBoxId));
+  EXPECT_FALSE(Checked(kViolentBoxId));
+  EXPECT_EQ(Text(kLifeId), "500");
   // A second click unchecks Delayed but still sets 500: both may end up unchecked.
-  Click(kDelayedBox);
-  EXPECT_TRUE(WaitUntil([&] { return !Checked(kDelayedBox); }));
-  EXPECT_FALSE(Checked(kDelayedBox));
-  EXPECT_FALSE(Checked(kViolentBox));
-  EXPECT_EQ(Text(kLifeEdit), "500");
-  Click(kCloseButton);
+  Click(kDelayedBoxId);
+  EXPECT_TRUE(WaitUntil([&] { return !Checked(kDelayedBoxId); }));
+  EXPECT_FALSE(Checked(kDelayedBoxId));
+  EXPECT_FALSE(Checked(kViolentBoxId));
+  EXPECT_EQ(Text(kLifeId), "500");
+  Click(kCloseButtonId);
   EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
   EXPECT_TRUE(SettingsKeyIsEmpty());
 }
@@ -181,13 +177,13 @@ constexpr SaveCase kSaveCases[] = {
     {"EmptyShellsStoresFive", "500", "", "400", "5", 0, 500, 5, 400, 5},
     {"EdgesAccepted", "1000", "10", "10000", "10", 0, 1000, 10, 10000, 10},
     {"LowEdgesAccepted", "50", "1", "1", "1", 0, 50, 1, 1, 1},
-    {"Life20Refused", "20", "5", "400", "5", kLifeEdit, 0, 0, 0, 0},
-    {"Life1001Refused", "1001", "5", "400", "5", kLifeEdit, 0, 0, 0, 0},
-    {"ShellsZeroRefused", "500", "0", "400", "5", kShellsEdit, 0, 0, 0, 0},
-    {"Shells11Refused", "500", "11", "400", "5", kShellsEdit, 0, 0, 0, 0},
-    {"Sparks10001Refused", "500", "5", "10001", "5", kSparksEdit, 0, 0, 0, 0},
-    {"PowerZeroRefused", "500", "5", "400", "0", kPowerEdit, 0, 0, 0, 0},
-    {"LifeCheckedFirst", "5000", "0", "0", "0", kLifeEdit, 0, 0, 0, 0},
+    {"Life20Refused", "20", "5", "400", "5", kLifeId, 0, 0, 0, 0},
+    {"Life1001Refused", "1001", "5", "400", "5", kLifeId, 0, 0, 0, 0},
+    {"ShellsZeroRefused", "500", "0", "400", "5", kShellsId, 0, 0, 0, 0},
+    {"Shells11Refused", "500", "11", "400", "5", kShellsId, 0, 0, 0, 0},
+    {"Sparks10001Refused", "500", "5", "10001", "5", kSparksId, 0, 0, 0, 0},
+    {"PowerZeroRefused", "500", "5", "400", "0", kPowerId, 0, 0, 0, 0},
+    {"LifeCheckedFirst", "5000", "0", "0", "0", kLifeId, 0, 0, 0, 0},
 };
 
 class SaveCheckTest : public ConfigDialog, public testing::WithParamInterface<SaveCase> {};
@@ -195,19 +191,19 @@ class SaveCheckTest : public ConfigDialog, public testing::WithParamInterface<Sa
 TEST_P(SaveCheckTest, StoresOrMovesFocus) {
   const SaveCase& c = GetParam();
   Open();
-  SetText(kLifeEdit, c.life);
-  SetText(kShellsEdit, c.shells);
-  SetText(kSparksEdit, c.sparks);
-  SetText(kPowerEdit, c.power);
+  SetText(kLifeId, c.life);
+  SetText(kShellsId, c.shells);
+  SetText(kSparksId, c.sparks);
+  SetText(kPowerId, c.power);
   ASSERT_TRUE(BringToFront(dialog_));
-  Click(kSaveButton);
+  Click(kSaveButtonId);
   if (c.focusId != 0) {
     EXPECT_TRUE(
         WaitUntil([&] { return FocusOfThread(dialog_) == GetDlgItem(dialog_, c.focusId); }));
     ASSERT_TRUE(DialogOpen(300));
     EXPECT_EQ(FocusOfThread(dialog_), GetDlgItem(dialog_, c.focusId));
     EXPECT_TRUE(SettingsKeyIsEmpty());
-    Click(kCloseButton);
+    Click(kCloseButtonId);
     EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
     EXPECT_TRUE(SettingsKeyIsEmpty());
     return;
@@ -228,40 +224,40 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SaveCheckTest, testing::ValuesIn(kSaveCases),
 
 TEST_F(ConfigDialog, RoundTripThroughRegistry) {
   Open();
-  Click(kBlurBox);  // off
-  Click(kFarBox);   // on
-  Click(kViolentBox);
+  Click(kBlurBoxId);  // off
+  Click(kFarBoxId);   // on
+  Click(kViolentBoxId);
   EXPECT_TRUE(WaitUntil(
-      [&] { return !Checked(kBlurBox) && Checked(kFarBox) && Checked(kViolentBox); }));
-  SetText(kShellsEdit, "8");
-  SetText(kSparksEdit, "1234");
-  SetText(kPowerEdit, "3");
-  Click(kSaveButton);
+      [&] { return !Checked(kBlurBoxId) && Checked(kFarBoxId) && Checked(kViolentBoxId); }));
+  SetText(kShellsId, "8");
+  SetText(kSparksId, "1234");
+  SetText(kPowerId, "3");
+  Click(kSaveButtonId);
   ASSERT_EQ(EndOfProcess(saver_, 5000), 0);
   Open();
-  EXPECT_FALSE(Checked(kBlurBox));
-  EXPECT_TRUE(Checked(kAirBox));
-  EXPECT_TRUE(Checked(kFarBox));
-  EXPECT_TRUE(Checked(kViolentBox));
-  EXPECT_FALSE(Checked(kDelayedBox));
-  EXPECT_EQ(Text(kLifeEdit), "100");
-  EXPECT_EQ(Text(kShellsEdit), "8");
-  EXPECT_EQ(Text(kSparksEdit), "1234");
-  EXPECT_EQ(Text(kPowerEdit), "3");
-  Click(kCloseButton);
+  EXPECT_FALSE(Checked(kBlurBoxId));
+  EXPECT_TRUE(Checked(kAirBoxId));
+  EXPECT_TRUE(Checked(kFarBoxId));
+  EXPECT_TRUE(Checked(kViolentBoxId));
+  EXPECT_FALSE(Checked(kDelayedBoxId));
+  EXPECT_EQ(Text(kLifeId), "100");
+  EXPECT_EQ(Text(kShellsId), "8");
+  EXPECT_EQ(Text(kSparksId), "1234");
+  EXPECT_EQ(Text(kPowerId), "3");
+  Click(kCloseButtonId);
   EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
 }
 
 TEST_F(ConfigDialog, AboutBoxOwnedByDialog) {
   Open();
-  PostMessageA(dialog_, WM_COMMAND, kAboutButton, 0);
+  PostMessageA(dialog_, WM_COMMAND, kAboutButtonId, 0);
   MessageBoxSeen box{};
   ASSERT_TRUE(WaitForMessageBox(dialog_, 5000, &box));
   EXPECT_TRUE(BoxHasIcon(box.window));
   EXPECT_NE(box.text.find("Solavintra Vuzivivi"), std::string::npos);
   EXPECT_NE(box.text.find("freeware"), std::string::npos);
   EXPECT_TRUE(PressDialogButton(box.window, IDOK, 5000));
-  Click(kCloseButton);
+  Click(kCloseButtonId);
   EXPECT_EQ(EndOfProcess(saver_, 5000), 0);
 }
 
@@ -286,7 +282,7 @@ class RegistryFailure : public ConfigDialog {
 
 TEST_F(RegistryFailure, SaveShowsErrorBoxAndCloses) {
   Open();
-  Click(kSaveButton);
+  Click(kSaveButtonId);
   MessageBoxSeen box{};
   ASSERT_TRUE(WaitForMessageBox(dialog_, 5000, &box));
   EXPECT_EQ(box.title, "Registry error");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/testing/wine_testing_win.h"
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 #include "zarerodi/shell/tests/language_texts.h"
 #include "zarerodi/shell/tests/window_fixture_win.h"
 

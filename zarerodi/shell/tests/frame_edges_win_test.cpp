@@ -81,29 +81,11 @@ TEST_F(PlayStripTest, ColumnsPastTheFrameAreBlack) {
   }
 }
 
-class PreviewEdgeTest : public WindowThreadTest {
+class PreviewEdgeTest : public PreviewHostTest {
  protected:
   // A host 203 wide: the preview child is 207 wide from column -2, its frame 204 wide, so
   // the host's last column is past the frame.
-  void SetUp() override {
-    host_ = MakeHostWindow("edge host", 203, 150);
-    ASSERT_NE(host_, nullptr);
-    // In front and active before the preview starts: the preview closes when its activation
-    // changes.
-    ASSERT_TRUE(BringToFront(host_));
-    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
-    StartMainWindowWithHost(StartMode::Preview, host_);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
-        10000));
-  }
-  void TearDown() override {
-    if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);
-    WindowThreadTest::TearDown();
-    if (IsWindow(host_)) DestroyWindow(host_);
-  }
-  HWND host_ = nullptr;
-  HWND child_ = nullptr;
+  void SetUp() override { StartPreviewIn("edge host", 203, 150); }
 };
 
 TEST_F(PreviewEdgeTest, HostsLastColumnIsBlack) {

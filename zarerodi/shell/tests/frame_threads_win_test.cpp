@@ -8,7 +8,7 @@
 
 #include "zarerodi/shell/animation_thread_win.h"
 #include "common/testing/wine_testing_win.h"
-#include "zarerodi/shell/core/frame_threads.h"
+#include "zarerodi/shell/frame_threads.h"
 #include "zarerodi/shell/frame_threads_win.h"
 #include "zarerodi/shell/main_window_win.h"
 #include "zarerodi/shell/tests/window_fixture_win.h"

@@ -12,6 +12,7 @@
 #include "zarerodi/shell/main_window_win.h"
 #include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
+#include "zarerodi/resources/resource.h"
 #include "zarerodi/shell/tests/window_fixture_win.h"
 
 namespace {
@@ -387,7 +388,7 @@ TEST_F(PlayWindow, FrameRateTitleWithinTwoSeconds) {
 }
 
 TEST_F(PlayWindow, ExitCommandStopsAnimationFirst) {
-  PostMessageA(window_, WM_COMMAND, 1010, 0);
+  PostMessageA(window_, WM_COMMAND, IDM_EXIT, 0);
   ASSERT_TRUE(WaitForWindowThread(10000));
   EXPECT_EQ(WaitForSingleObject(animationThread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
   EXPECT_EQ(windowDC.load(), nullptr);

@@ -15,28 +15,9 @@ int CountChanged(const ScreenCapture& a, const ScreenCapture& b) {
   return changed;
 }
 
-class PreviewWindow : public WindowThreadTest {
+class PreviewWindow : public PreviewHostTest {
  protected:
-  void SetUp() override {
-    host_ = MakeHostWindow("preview host", 200, 150);
-    ASSERT_NE(host_, nullptr);
-    // In front and active before the preview starts: the preview closes when its activation
-    // changes.
-    ASSERT_TRUE(BringToFront(host_));
-    ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
-    hostWindow = host_;
-    StartMainWindowWithHost(StartMode::Preview, host_);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
-        10000));
-  }
-  void TearDown() override {
-    if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);
-    WindowThreadTest::TearDown();
-    if (IsWindow(host_)) DestroyWindow(host_);
-  }
-  HWND host_ = nullptr;
-  HWND child_ = nullptr;
+  void SetUp() override { StartPreviewIn("preview host", 200, 150); }
 };
 
 int CountWhite(const ScreenCapture& capture) {

@@ -1,6 +1,6 @@
 #include "zarerodi/shell/tests/saver_process_win.h"
 
-#include "zarerodi/shell/core/saver_settings.h"
+#include "zarerodi/shell/saver_settings.h"
 
 namespace {
 

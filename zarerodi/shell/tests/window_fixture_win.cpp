@@ -12,6 +12,7 @@
 #include "zarerodi/shell/animation_thread_win.h"
 #include "zarerodi/shell/fps_thread_win.h"
 #include "zarerodi/engine/zarerodis_state.h"
+#include "zarerodi/resources/resource.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool WaitForFrameRateThreads(DWORD timeoutMs) {
 
 HWND WindowThreadTest::StartThread(LPTHREAD_START_ROUTINE routine, const char*) {
   appInstance = GetModuleHandleA(nullptr);
-  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(100));
+  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(IDI_SAVER));
   ResetZarerodisState();
   SetTickSource(TestTick);
   thread_ = CreateThread(nullptr, 0, routine, nullptr, 0, &threadId_);
@@ -105,10 +106,27 @@ void WindowThreadTest::StartMainWindowWithHost(StartMode mode, HWND host) {
   startMode = mode;
   hostWindow = host;
   appInstance = GetModuleHandleA(nullptr);
-  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(100));
+  appIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(IDI_SAVER));
   ResetZarerodisState();
   SetTickSource(TestTick);
   thread_ = CreateThread(nullptr, 0, MainWindowThread, nullptr, 0, &threadId_);
+}
+
+void PreviewHostTest::StartPreviewIn(const char* title, int clientWidth, int clientHeight) {
+  host_ = MakeHostWindow(title, clientWidth, clientHeight);
+  ASSERT_NE(host_, nullptr);
+  ASSERT_TRUE(BringToFront(host_));
+  ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == host_ && GetFocus() == host_; }));
+  StartMainWindowWithHost(StartMode::Preview, host_);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (child_ = FindWindowExA(host_, nullptr, nullptr, nullptr)) != nullptr; },
+      10000));
+}
+
+void PreviewHostTest::TearDown() {
+  if (IsWindow(child_)) PostMessageA(child_, WM_CLOSE, 0, 0);
+  WindowThreadTest::TearDown();
+  if (IsWindow(host_)) DestroyWindow(host_);
 }
 
 HWND WindowThreadTest::StartMainWindow(StartMode mode) {

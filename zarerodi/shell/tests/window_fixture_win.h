@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zarerodi/shell/core/command_line.h"
+#include "zarerodi/shell/command_line.h"
 
 class WindowThreadTest : public testing::Test {
  protected:
@@ -26,6 +26,17 @@ class WindowThreadTest : public testing::Test {
   HWND StartThread(LPTHREAD_START_ROUTINE routine, const char* title);
   HANDLE thread_ = nullptr;
   DWORD threadId_ = 0;
+};
+
+// The preview inside a host window of the test process, in front and active before the
+// preview starts: the preview closes when its activation changes.
+class PreviewHostTest : public WindowThreadTest {
+ protected:
+  // Makes the host with this client size, starts the preview in it and waits for the child.
+  void StartPreviewIn(const char* title, int clientWidth, int clientHeight);
+  void TearDown() override;
+  HWND host_ = nullptr;
+  HWND child_ = nullptr;
 };
 
 // Blocks the animation thread for the length of a scope, so a test can read whole shells. The
