@@ -72,8 +72,9 @@ Var ActivateBox
 Var RemoveSettings  ; 1: the user asked to delete the saver's settings too
 Var RemoveSettingsBox
 
-; The calculator's own icon and a header picture of its own (ixtarolo/resources/make_images.py).
-!define IXZ_RESOURCES "${__FILEDIR__}\..\ixtarolo\resources"
+; The calculator's own icon and a header picture of its own (ixtarolo/resources/make_images.py),
+; from IXZ_PICTURES: copies dated at the commit, as makensis stores the pictures' file times.
+!define IXZ_RESOURCES "${IXZ_PICTURES}"
 !define MUI_ICON "${IXZ_RESOURCES}\ixtarolo.ico"
 !define MUI_UNICON "${IXZ_RESOURCES}\ixtarolo.ico"
 !define MUI_HEADERIMAGE

@@ -73,9 +73,21 @@ set(sign_define "")
 if(SIGN_TOOL)
   set(sign_define "-DIXZ_SIGN_COMMAND=bash \"${SIGN_TOOL}\"")
 endif()
+# makensis keeps the time of each picture it puts into the installer: copies of the icon and
+# pictures, dated at the commit, outside the release folder.
+set(pictures_dir ${RELEASE_DIR}-pictures)
+file(REMOVE_RECURSE ${pictures_dir})
+file(MAKE_DIRECTORY ${pictures_dir})
+set(pictures ixtarolo.ico installer-header.bmp installer-welcome.bmp)
+foreach(picture IN LISTS pictures)
+  file(COPY_FILE ${SOURCE_DIR}/ixtarolo/resources/${picture} ${pictures_dir}/${picture})
+endforeach()
+execute_process(COMMAND touch -d @${epoch} -- ${pictures}
+  WORKING_DIRECTORY ${pictures_dir} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
   COMMAND ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8
     -DIXZ_VERSION_H=${VERSION_HEADER}
+    -DIXZ_PICTURES=${pictures_dir}
     -DIXZ_STAGE=${RELEASE_DIR}
     -DIXZ_OUTFILE=${RELEASE_DIR}/${setup_name}
     ${sign_define}

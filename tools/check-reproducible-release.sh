@@ -109,29 +109,37 @@ unpacked="$work/unpacked"
 mkdir -p "$unpacked/zip" "$unpacked/setup"
 (cd "$unpacked/zip" && unzip -q "$first_release"/*.zip)
 (cd "$unpacked/setup" && 7z x -y "$first_release"/*-setup.exe >/dev/null)
-# The check's own folders have names of its choosing, so any trace of them is a leak. The
-# user's checkout and home folder can be anything (/src, /root): those are looked for only
-# where they cannot turn up in the toolchain's and the installer's own strings.
+# The check's own folders, user and host have names of its choosing, so any trace of them is a
+# leak. The user's checkout, home folder, user and host names can be anything (/src, /root,
+# root): those are looked for only where they cannot turn up by right, in the toolchain's and
+# the installer's own strings or in the README that ships as README.txt.
 words=("$work" "$other_host" "$other_user")
-toolchain_texts=$(
+whole_words=()
+texts_by_right=$(
   for library in libstdc++.a libgcc.a libgcc_eh.a libmingwex.a libmingw32.a libwinpthread.a \
                  libmsvcrt.a libkernel32.a crt2.o; do
     strings -a -n 4 "$(i686-w64-mingw32-g++-posix -print-file-name="$library")"
   done
   find /usr/share/nsis -type f -exec strings -a -n 4 {} +
+  cat "$root/README.md"
 )
 for folder in "$root" "${HOME:-/}"; do
   [ "$folder" = / ] && continue
-  if grep -qiF -- "$folder" <<<"$toolchain_texts"; then
-    echo "reproduce: '$folder' occurs in the toolchain's own strings; the check's own folders stand in for it"
+  if grep -qiF -- "$folder" <<<"$texts_by_right"; then
+    echo "reproduce: '$folder' occurs in the toolchain's strings or the README; not looked for"
   else
     words+=("$folder")
   fi
 done
-whole_words=()
 for name in "$(id -un)" "$(hostname)"; do
   # Two or three letters turn up by chance in compressed bytes.
-  if [ "${#name}" -ge 4 ]; then whole_words+=("$name"); else echo "reproduce: '$name' too short to look for"; fi
+  if [ "${#name}" -lt 4 ]; then
+    echo "reproduce: '$name' too short to look for"
+  elif grep -qiwF -- "$name" <<<"$texts_by_right"; then
+    echo "reproduce: '$name' occurs in the toolchain's strings or the README; not looked for"
+  else
+    whole_words+=("$name")
+  fi
 done
 found=""
 while IFS= read -r -d '' file; do

@@ -8,6 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "zarerodi/engine/band_plot.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/shared_steps.h"
@@ -113,9 +114,13 @@ bool StartAnimation(const BlockAllocator& allocator) {
   s.allocator = allocator;
   const int32_t shells = ClampSigned(s.shellCount.load(kRelaxed), kMinShells, kMaxShells);
   const int32_t sparks = ClampSigned(s.sparksPerShell.load(kRelaxed), kMinSparks, kMaxSparks);
+  const size_t recordBytes = (static_cast<size_t>(shells) * ShellRecordBytes(sparks) + 63) / 64 * 64;
   s.shells = static_cast<Shell*>(
-      allocator.allocate(static_cast<size_t>(shells) * ShellRecordBytes(sparks), allocator.context));
+      allocator.allocate(recordBytes + 64 + FoundPixelBytes(shells, sparks), allocator.context));
   if (s.shells == nullptr) return false;
+  // The pixels on cache lines of their own, whatever the allocator's alignment.
+  const uintptr_t after = reinterpret_cast<uintptr_t>(s.shells) + recordBytes;
+  s.foundPixels = reinterpret_cast<uint32_t*>((after + 63) / 64 * 64);
   s.shellsAllocated = shells;
   s.sparksAllocated = sparks;
   const FrameSize size{ClampSigned(s.frameWidth.load(kRelaxed), 1, kMaxClientWidth + kHiddenColumns),
@@ -189,6 +194,7 @@ void FinishAnimation() {
   ReleaseFrameBlocks();
   if (s.shells) s.allocator.release(s.shells, s.allocator.context);
   s.shells = nullptr;
+  s.foundPixels = nullptr;
   s.shellsAllocated = 0;
   s.sparksAllocated = 0;
 }

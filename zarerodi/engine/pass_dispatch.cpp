@@ -1,12 +1,7 @@
 #include <atomic>
-#include <cmath>
 
 #include "zarerodi/engine/light_scratch.h"
 #include "zarerodi/engine/pass_kernels.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -49,15 +44,4 @@ const PassKernels& ActiveKernels() {
 
 void UseKernels(const PassKernels* kernels) {
   chosen.store(kernels ? kernels : Fastest(), std::memory_order_relaxed);
-}
-
-int32_t RoundToInt(float value) {
-#if defined(__SSE2__)
-  // cvtss2si rounds by the current mode (to nearest, ties to even) and gives
-  // 0x80000000 for NaN and out-of-range values.
-  return _mm_cvtss_si32(_mm_set_ss(value));
-#else
-  if (!(value >= -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
-  return static_cast<int32_t>(std::nearbyint(value));
-#endif
 }

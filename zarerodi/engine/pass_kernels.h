@@ -2,8 +2,13 @@
 // give the same bits. The animation uses the fastest form the processor runs.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zarerodi/engine/zarerodis_state.h"
 
@@ -23,6 +28,10 @@ struct LightAndSmokeFrame {
   bool streamSmoke;  // the smoke goes past the caches: a frame larger than they are
 };
 
+// Frames within the area bound (64 M pixels and the hidden columns) keep every byte offset
+// below 2^31, so this one is never a pixel's.
+constexpr uint32_t kHiddenPixel = 0xFFFFFFFFu;
+
 struct PassKernels {
   const char* name;
   bool (*available)();
@@ -32,6 +41,14 @@ struct PassKernels {
   // whose rounded column falls inside the frame's width and row inside [firstRow, endRow).
   void (*plotSparks)(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
                      uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow);
+  // The same in two halves, for plotting shared among row bands: pixelOffsets writes the
+  // byte offset of each spark's pixel in a frame of width x height, or kHiddenPixel where
+  // plotSparks over the whole frame writes nothing; plotOffsets writes the colour at every
+  // offset in [firstByte, endByte).
+  void (*pixelOffsets)(const Spark* sparks, int32_t count, float minSpeed, int32_t width,
+                       int32_t height, uint32_t* offsets);
+  void (*plotOffsets)(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
+                      uint32_t firstByte, uint32_t endByte);
   // Smokes rows [smokeFirst, smokeEnd) and lights rows [lightFirst, lightEnd), lighting a row
   // only once no smoke of this call reads it any more; the same bits as SmokeFilterReference
   // and then AddLightReference over those rows. scratch: LightScratchBytes(width) bytes,
@@ -64,4 +81,14 @@ const PassKernels& ActiveKernels();
 void UseKernels(const PassKernels* kernels);
 
 // Float to integer, round to nearest, ties to even; out of range and NaN give INT32_MIN.
-int32_t RoundToInt(float value);
+// Inline: the spark loops call it twice a spark.
+inline int32_t RoundToInt(float value) {
+#if defined(__SSE2__)
+  // cvtss2si rounds by the current mode (to nearest, ties to even) and gives
+  // 0x80000000 for NaN and out-of-range values.
+  return _mm_cvtss_si32(_mm_set_ss(value));
+#else
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
+  return static_cast<int32_t>(std::nearbyint(value));
+#endif
+}

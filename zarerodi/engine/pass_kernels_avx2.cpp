@@ -90,6 +90,59 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
+// Eight sparks at a time, as PlotSparksAvx2, the hidden ones all ones.
+void PixelOffsetsAvx2(const Spark* sparks, int32_t count, float minSpeed, int32_t width,
+                      int32_t height, uint32_t* offsets) {
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+  const __m256 slowest = _mm256_set1_ps(minSpeed);
+  const __m256i flip = _mm256_set1_epi32(INT32_MIN);
+  const __m256i columns = _mm256_xor_si256(_mm256_set1_epi32(width), flip);
+  const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(height), flip);
+  const __m256i stride = _mm256_set1_epi32(width);
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const float* p = &sparks[0].x;
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    __m256 x = _mm256_loadu_ps(p), vx = _mm256_loadu_ps(p + 8);
+    __m256 y = _mm256_loadu_ps(p + 16), vy = _mm256_loadu_ps(p + 24);
+    TRANSPOSE_HALVES(x, vx, y, vy);
+    const __m256i c = _mm256_cvtps_epi32(x);
+    const __m256i r = _mm256_cvtps_epi32(y);
+    const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_xor_si256(c, flip)),
+                                            _mm256_cmpgt_epi32(rows, _mm256_xor_si256(r, flip)));
+    const __m256i fast = _mm256_castps_si256(_mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ));
+    const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(r, stride), c);
+    const __m256i offset = _mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel));
+    const __m256i hidden = _mm256_xor_si256(_mm256_and_si256(inside, fast), _mm256_set1_epi32(-1));
+    // TRANSPOSE_HALVES leaves the even sparks in the low half and the odd ones in the high one.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(offsets + i),
+                        _mm256_permutevar8x32_epi32(_mm256_or_si256(offset, hidden), order));
+  }
+  kReferenceKernels.pixelOffsets(sparks + i, count - i, minSpeed, width, height, offsets + i);
+}
+
+// Eight offsets at a time; unsigned comparisons, so kHiddenPixel and offsets below the range fail.
+void PlotOffsetsAvx2(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
+                     uint32_t firstByte, uint32_t endByte) {
+  const __m256i flip = _mm256_set1_epi32(INT32_MIN);
+  const __m256i first = _mm256_set1_epi32(static_cast<int32_t>(firstByte));
+  const __m256i span = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int32_t>(endByte - firstByte)), flip);
+  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
+                red = static_cast<uint8_t>(color >> 16);
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
+    const __m256i inside = _mm256_cmpgt_epi32(span, _mm256_xor_si256(_mm256_sub_epi32(v, first), flip));
+    for (int m = _mm256_movemask_ps(_mm256_castsi256_ps(inside)); m; m &= m - 1) {
+      uint8_t* at = frame + offsets[i + __builtin_ctz(static_cast<unsigned>(m))];
+      at[0] = blue;
+      at[1] = green;
+      at[2] = red;
+    }
+  }
+  kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);
+}
+
 __m256 UnsignedToFloat(__m256i v) {
   const __m256 high = _mm256_cvtepi32_ps(_mm256_srli_epi32(v, 16));
   const __m256 low = _mm256_cvtepi32_ps(_mm256_and_si256(v, _mm256_set1_epi32(0xFFFF)));
@@ -192,5 +245,5 @@ struct Avx2Vectors {
 
 const PassKernels kAvx2Kernels = {
     "avx2",         HasAvx2, MoveSparksWith<Avx2Sparks>, MoveSparksInAirWith<Avx2Sparks>,
-    PlotSparksAvx2, LightAndSmokeRows<Avx2Vectors>,
+    PlotSparksAvx2, PixelOffsetsAvx2, PlotOffsetsAvx2, LightAndSmokeRows<Avx2Vectors>,
 };

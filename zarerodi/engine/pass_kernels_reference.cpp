@@ -43,6 +43,29 @@ void PlotSparksReference(const Spark* sparks, int32_t count, uint32_t color, flo
   }
 }
 
+void PixelOffsetsReference(const Spark* sparks, int32_t count, float minSpeed, int32_t width,
+                           int32_t height, uint32_t* offsets) {
+  for (int32_t i = 0; i < count; ++i) {
+    const Spark& spark = sparks[i];
+    const uint32_t column = static_cast<uint32_t>(RoundToInt(spark.x));
+    const uint32_t row = static_cast<uint32_t>(RoundToInt(spark.y));
+    const bool shown = std::fabs(spark.vx) > minSpeed && row < static_cast<uint32_t>(height) &&
+                       column < static_cast<uint32_t>(width);
+    offsets[i] = shown ? (row * static_cast<uint32_t>(width) + column) * 3 : kHiddenPixel;
+  }
+}
+
+void PlotOffsetsReference(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
+                          uint32_t firstByte, uint32_t endByte) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (offsets[i] - firstByte >= endByte - firstByte) continue;
+    uint8_t* pixel = frame + offsets[i];
+    pixel[0] = static_cast<uint8_t>(color);
+    pixel[1] = static_cast<uint8_t>(color >> 8);
+    pixel[2] = static_cast<uint8_t>(color >> 16);
+  }
+}
+
 // The brightness of the 2 x 2 block whose top-left pixel lies d2 from the light point.
 uint32_t BlockLevel(uint32_t d2, uint32_t radius) {
   // Radius 0 means the light is off: even the point itself stays dark.
@@ -107,6 +130,6 @@ void SmokeFilterReference(uint8_t* dest, const uint8_t* src, size_t bytes, size_
 }
 
 const PassKernels kReferenceKernels = {
-    "reference",         Always, MoveSparksReference, MoveSparksInAirReference,
-    PlotSparksReference, LightAndSmokeReference,
+    "reference",          Always, MoveSparksReference, MoveSparksInAirReference,
+    PlotSparksReference,  PixelOffsetsReference, PlotOffsetsReference, LightAndSmokeReference,
 };

@@ -67,6 +67,63 @@ void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float mi
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
+// Four sparks at a time: the same tests as PlotSparksSse2, then the offsets one by one (SSE2
+// multiplies no 32-bit lanes).
+void PixelOffsetsSse2(const Spark* sparks, int32_t count, float minSpeed, int32_t width,
+                      int32_t height, uint32_t* offsets) {
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128 slowest = _mm_set1_ps(minSpeed);
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128i columns = _mm_xor_si128(_mm_set1_epi32(width), flip);
+  const __m128i rows = _mm_xor_si128(_mm_set1_epi32(height), flip);
+  alignas(16) int32_t column[4], row[4];
+  const float* p = &sparks[0].x;
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4, p += 16) {
+    __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
+    __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
+    _MM_TRANSPOSE4_PS(x, vx, y, vy);
+    const __m128i c = _mm_cvtps_epi32(x);
+    const __m128i r = _mm_cvtps_epi32(y);
+    const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
+                                         _mm_cmplt_epi32(_mm_xor_si128(r, flip), rows));
+    const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
+    const int mask = _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_set1_epi32(-1));
+    if (mask == 0) continue;
+    _mm_store_si128(reinterpret_cast<__m128i*>(column), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(row), r);
+    for (int m = mask; m; m &= m - 1) {
+      const int lane = __builtin_ctz(static_cast<unsigned>(m));
+      offsets[i + lane] = (static_cast<uint32_t>(row[lane]) * static_cast<uint32_t>(width) +
+                           static_cast<uint32_t>(column[lane])) * 3;
+    }
+  }
+  kReferenceKernels.pixelOffsets(sparks + i, count - i, minSpeed, width, height, offsets + i);
+}
+
+// Four offsets at a time; unsigned comparisons, so kHiddenPixel and offsets below the range fail.
+void PlotOffsetsSse2(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
+                     uint32_t firstByte, uint32_t endByte) {
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128i first = _mm_set1_epi32(static_cast<int32_t>(firstByte));
+  const __m128i span = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(endByte - firstByte)), flip);
+  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
+                red = static_cast<uint8_t>(color >> 16);
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + i));
+    const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(v, first), flip), span);
+    for (int m = _mm_movemask_ps(_mm_castsi128_ps(inside)); m; m &= m - 1) {
+      uint8_t* at = frame + offsets[i + __builtin_ctz(static_cast<unsigned>(m))];
+      at[0] = blue;
+      at[1] = green;
+      at[2] = red;
+    }
+  }
+  kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);
+}
+
 // Exact conversion of unsigned words: both halves convert exactly, the sum rounds once.
 __m128 UnsignedToFloat(__m128i v) {
   const __m128 high = _mm_cvtepi32_ps(_mm_srli_epi32(v, 16));
@@ -130,5 +187,5 @@ struct Sse2Vectors {
 
 const PassKernels kSse2Kernels = {
     "sse2",         HasSse2, MoveSparksWith<Sse2Sparks>, MoveSparksInAirWith<Sse2Sparks>,
-    PlotSparksSse2, LightAndSmokeRows<Sse2Vectors>,
+    PlotSparksSse2, PixelOffsetsSse2, PlotOffsetsSse2, LightAndSmokeRows<Sse2Vectors>,
 };

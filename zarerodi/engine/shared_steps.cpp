@@ -1,5 +1,6 @@
 #include "zarerodi/engine/shared_steps.h"
 
+#include "zarerodi/engine/band_plot.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"
@@ -7,40 +8,31 @@
 namespace {
 
 struct StepJob {
-  const FrameBuffer* frame;
-  int32_t bands;
-  int32_t shells;
-  int32_t sparks;
-  uint32_t colors[kMaxShells];
+  BandPlot plot;
+  uint32_t* pixels;
   bool air;
 };
 
-// Each band plots every shell into its own rows.
-class PlotBands final : public SharedWork {
+// Each run finds the pixels of its sparks of every shell.
+class FindPixelRuns final : public SharedWork {
  public:
-  explicit PlotBands(const StepJob& job) : job_(job) {}
-  void RunPart(int32_t index) const override {
-    const RowBand rows = FrameBand(job_.frame->height, job_.bands, index);
-    const PassKernels& kernels = ActiveKernels();
-    for (int32_t i = 0; i < job_.shells; ++i) {
-      kernels.plotSparks(ShellSparks(ShellAt(i)), job_.sparks, job_.colors[i],
-                         zarerodisState.minVisibleSpeed, job_.frame->bytes, job_.frame->width,
-                         rows.first, rows.end);
-    }
-  }
+  explicit FindPixelRuns(const StepJob& job) : job_(job) {}
+  void RunPart(int32_t index) const override { FindRunPixels(job_.plot, job_.pixels, index); }
 
  private:
   const StepJob& job_;
 };
 
-// Each run moves its sparks of every shell.
-class MoveRuns final : public SharedWork {
+// Each part plots its band from the pixels found, then moves its run of sparks of every
+// shell: the plotting reads no spark, so no part waits for another.
+class PlotAndMoveRuns final : public SharedWork {
  public:
-  explicit MoveRuns(const StepJob& job) : job_(job) {}
+  explicit PlotAndMoveRuns(const StepJob& job) : job_(job) {}
   void RunPart(int32_t index) const override {
-    const RowBand run = FrameBand(job_.sparks, job_.bands, index);
+    PlotFoundBand(job_.plot, job_.pixels, index);
+    const RowBand run = FrameBand(job_.plot.sparks, job_.plot.bands, index);
     const PassKernels& kernels = ActiveKernels();
-    for (int32_t i = 0; i < job_.shells; ++i) {
+    for (int32_t i = 0; i < job_.plot.shells; ++i) {
       Shell* shell = ShellAt(i);
       Spark* sparks = ShellSparks(shell) + run.first;
       if (job_.air) {
@@ -63,13 +55,15 @@ bool StepsShared(int32_t bands, int32_t shells, int32_t sparksPerShell) {
 
 void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers) {
   ZarerodisState& s = zarerodisState;
-  StepJob job{&frame, bands, s.shellsAllocated, s.sparksAllocated, {}, false};
-  for (int32_t i = 0; i < job.shells; ++i) job.colors[i] = ShellColor(job.shells - i);
-  RunShared(workers, bands, PlotBands(job));
+  uint32_t colors[kMaxShells];
+  for (int32_t i = 0; i < s.shellsAllocated; ++i) colors[i] = ShellColor(s.shellsAllocated - i);
+  StepJob job{{&frame, bands, s.shellsAllocated, s.sparksAllocated, colors, s.minVisibleSpeed},
+              s.foundPixels, false};
+  RunShared(workers, bands, FindPixelRuns(job));
   // Read once for the step, where one thread reads it before each shell's move.
   job.air = s.airOn.load(std::memory_order_relaxed) == 1;
-  RunShared(workers, bands, MoveRuns(job));
-  for (int32_t i = 0; i < job.shells; ++i) {
+  RunShared(workers, bands, PlotAndMoveRuns(job));
+  for (int32_t i = 0; i < job.plot.shells; ++i) {
     Shell* shell = ShellAt(i);
     if (--shell->life < 0) RelaunchShell(shell, frame.width, frame.height);
   }

@@ -12,8 +12,9 @@ constexpr int64_t kSharedStepSparks = 16384;
 // Whether the steps of a frame cut into `bands` bands are shared.
 bool StepsShared(int32_t bands, int32_t shells, int32_t sparksPerShell);
 
-// One step of every shell in the near view: each band plots the shells in array order into its
-// own rows, so where sparks of two shells meet the later shell's colour stays, as on one
-// thread; then runs of sparks move at once, and the shells whose life has run out are
-// relaunched in array order, which keeps the order of the random draws.
+// One step of every shell in the near view: runs of sparks find their pixels at once, then
+// each band plots those in its rows shell by shell in array order, so where sparks of two
+// shells meet the later shell's colour stays, as on one thread; runs of sparks move at once,
+// and the shells whose life has run out are relaunched in array order, which keeps the order
+// of the random draws.
 void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers);

@@ -22,8 +22,10 @@ int32_t IndexOfShell(const Shell* shell) {
 }
 
 // A random point of the monitor, as far as the frame holds it (a frame cut by the area bound
-// may leave part of a monitor out); false when the frame holds none of it.
-bool LaunchOverMonitor(Shell* shell, const MonitorArea& m, int32_t frameWidth,
+// may leave part of a monitor out); false when the frame holds none of it. The life is cut by
+// the number of monitors: each monitor then sees as many bursts a second as a lone monitor
+// sees of all the shells, rather than a share of them.
+bool LaunchOverMonitor(Shell* shell, const MonitorArea& m, int32_t monitors, int32_t frameWidth,
                        int32_t frameHeight) {
   const int32_t left = m.left + kHiddenColumns;
   const int32_t right = m.left + m.width + kHiddenColumns < frameWidth
@@ -34,6 +36,7 @@ bool LaunchOverMonitor(Shell* shell, const MonitorArea& m, int32_t frameWidth,
   const int32_t y = m.top + static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(bottom - m.top)));
   const int32_t x = left + static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(right - left)));
   LaunchShell(shell, x, y);
+  shell->life = AtLeastOne(shell->life / monitors);
   return true;
 }
 
@@ -102,8 +105,8 @@ int32_t MoveSparksInAir(Shell* shell, int32_t sparkCount) {
 void RelaunchShell(Shell* shell, int32_t frameWidth, int32_t frameHeight) {
   const ZarerodisState& s = zarerodisState;
   if (s.monitorCount >= 2 &&
-      LaunchOverMonitor(shell, s.monitors[IndexOfShell(shell) % s.monitorCount], frameWidth,
-                        frameHeight)) {
+      LaunchOverMonitor(shell, s.monitors[IndexOfShell(shell) % s.monitorCount], s.monitorCount,
+                        frameWidth, frameHeight)) {
     return;
   }
   const int32_t y = static_cast<int32_t>(RandomBelow(static_cast<uint32_t>(frameHeight)));

@@ -20,8 +20,9 @@ int32_t MoveSparks(Shell* shell, int32_t sparkCount);
 int32_t MoveSparksInAir(Shell* shell, int32_t sparkCount);
 
 // Launch at a random point of a frame of the given size (a shell whose life ran out). Over
-// several monitors, shell i launches at a random point of monitor i mod n instead, so that no
-// monitor of a wide virtual screen stays dark for long.
+// several monitors, shell i launches at a random point of monitor i mod n instead, with 1/n of
+// the life, so that every monitor of a wide virtual screen sees bursts as often as a lone
+// monitor does.
 void RelaunchShell(Shell* shell, int32_t frameWidth, int32_t frameHeight);
 
 // The monitors of the frame (in client pixels, see MonitorArea), before the animation starts.

@@ -55,6 +55,7 @@ void ResetZarerodisState() {
   s.drawBuffer = nullptr;
   s.showBuffer = nullptr;
   s.shells = nullptr;
+  s.foundPixels = nullptr;
   s.monitorCount = 0;
   s.blocks = FrameBlocks{};
   s.allocator = BlockAllocator{};

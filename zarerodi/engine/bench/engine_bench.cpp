@@ -13,6 +13,7 @@
 #include "zarerodi/engine/frame_composition.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"
+#include "zarerodi/engine/band_plot.h"
 
 namespace {
 
@@ -141,6 +142,43 @@ void BM_DrawShellFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 16 * shells * sparks);
   FinishAnimation();
   UseKernels(nullptr);
+}
+
+// The plotting of one shared step, every part in turn on one thread: the work the threads
+// share. Form 0 is every band walking every spark, form 1 the pixels found once and each band
+// plotting those in its rows; three 4K monitors, 10 shells of 10000 sparks spread over 100
+// steps.
+void BM_BandPlot(benchmark::State& state) {
+  const int32_t bands = static_cast<int32_t>(state.range(0));
+  const bool found = state.range(1) == 1;
+  state.SetLabel(found ? "pixels found once" : "every band walks every spark");
+  ResetZarerodisState();
+  SetTickSource(FixedTick);
+  UseKernels(nullptr);
+  ApplySettings(EngineSettings{1, 1, 0, 10, 10000, 1000, 10});
+  ResizeFrame(static_cast<uint16_t>(kWideScreen[0]), static_cast<uint16_t>(kWideScreen[1]));
+  StartAnimation(StandardAllocator());
+  ResetShow();
+  const FrameBuffer frame{zarerodisState.frameWidth, zarerodisState.frameHeight,
+                          zarerodisState.frameWidth * 3, zarerodisState.drawBuffer};
+  for (int32_t i = 0; i < 10; ++i) {
+    RelaunchShell(ShellAt(i), frame.width, frame.height);
+    for (int32_t k = 0; k < 100; ++k) MoveSparksInAir(ShellAt(i), 10000);
+  }
+  uint32_t colors[kMaxShells];
+  for (int32_t i = 0; i < 10; ++i) colors[i] = ShellColor(10 - i);
+  const BandPlot plot{&frame, bands, 10, 10000, colors, zarerodisState.minVisibleSpeed};
+  for (auto _ : state) {
+    if (found) {
+      for (int32_t run = 0; run < bands; ++run) FindRunPixels(plot, zarerodisState.foundPixels, run);
+      for (int32_t band = 0; band < bands; ++band) PlotFoundBand(plot, zarerodisState.foundPixels, band);
+    } else {
+      for (int32_t band = 0; band < bands; ++band) PlotBandReference(plot, band);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 10 * 10000);
+  FinishAnimation();
 }
 
 // Whole frames: steps, light, smoke and the count, with no window to show them in.
@@ -273,6 +311,7 @@ BENCHMARK(BM_SmokeFilter)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
 BENCHMARK(BM_AddLight)->Apply(ScreenFormArgs)->ArgNames({"w", "h", "form"});
 BENCHMARK(BM_SparkStep)->Apply(SparkArgs)->ArgNames({"sparks", "form"});
 BENCHMARK(BM_DrawShellFrame)->Apply(DrawArgs)->ArgNames({"w", "h", "shells", "sparks", "form"});
+BENCHMARK(BM_BandPlot)->ArgsProduct({{1, 2, 4, 8}, {0, 1}})->ArgNames({"bands", "found"});
 BENCHMARK(BM_EngineFrame)->Apply(FrameArgs)->ArgNames({"w", "h", "shells", "sparks", "form"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightAndSmoke)->Apply(SweepArgs)->ArgNames({"w", "h", "light", "form"});
 BENCHMARK(BM_Frame)

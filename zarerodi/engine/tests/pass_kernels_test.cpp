@@ -155,7 +155,43 @@ TEST_P(PassKernelsTest, PlotSparksMatchesReference) {
     kernels->plotSparks(sparks.data(), count, 0x00C08040, FloatBits(0x3A27C5AC), actual.data(),
                         size.width, first, end);
     EXPECT_EQ(actual, expected) << "rows " << first << " to " << end;
+    // The same plotting in two halves, in this form and in the reference's.
+    const uint32_t rowBytes = static_cast<uint32_t>(size.width) * 3;
+    for (const PassKernels* form : {kernels, &kReferenceKernels}) {
+      std::vector<uint32_t> offsets(static_cast<size_t>(count), 0x5A5A5A5Au);
+      form->pixelOffsets(sparks.data(), count, FloatBits(0x3A27C5AC), size.width, size.height, offsets.data());
+      std::vector<uint8_t> halves(bytes + 16, 0x11);
+      form->plotOffsets(offsets.data(), count, 0x00C08040, halves.data(), first * rowBytes, end * rowBytes);
+      EXPECT_EQ(halves, expected) << form->name << " in halves, rows " << first << " to " << end;
+    }
   }
+}
+
+// The pixel of every spark, or none, exactly as the reference finds it.
+TEST_P(PassKernelsTest, PixelOffsetsMatchReference) {
+  const auto& [kernels, size] = GetParam();
+  std::mt19937 random(static_cast<uint32_t>(size.width * 17 + size.height));
+  std::uniform_real_distribution<float> across(-3.0f, size.width + 3.0f), down(-3.0f, size.height + 3.0f);
+  constexpr uint32_t kSpeeds[] = {0x3A27C5AC, 0x3A27C5AD, 0xBA27C5AD, 0x7FC00000, 0x3F800000};
+  const int32_t count = 5 * (size.height % 13) + size.width % 17 + 19;
+  std::vector<Spark> sparks(static_cast<size_t>(count));
+  for (Spark& s : sparks) {
+    s = Spark{across(random), FloatBits(kSpeeds[random() % 5]), down(random), -0.5f};
+    if (random() % 7 == 0) s.y = FloatBits(0x7FC00000);
+    if (random() % 7 == 0) s.x = 3.0e9f;
+    if (random() % 5 == 0) s.y = std::nearbyint(s.y) - 0.5f;
+  }
+  sparks[1] = Spark{static_cast<float>(size.width / 2), 1.0f, static_cast<float>(size.height / 2), 0.0f};
+  std::vector<uint32_t> expected(static_cast<size_t>(count), 1), actual(static_cast<size_t>(count), 2);
+  kReferenceKernels.pixelOffsets(sparks.data(), count, FloatBits(0x3A27C5AC), size.width, size.height,
+                                 expected.data());
+  kernels->pixelOffsets(sparks.data(), count, FloatBits(0x3A27C5AC), size.width, size.height, actual.data());
+  EXPECT_EQ(actual, expected);
+  size_t hidden = 0;
+  for (const uint32_t offset : expected) hidden += offset == kHiddenPixel ? 1 : 0;
+  // The cases hold both kinds.
+  EXPECT_GT(hidden, 0u);
+  EXPECT_LT(hidden, expected.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -276,12 +276,18 @@ TEST_F(ShellPhysicsTest, SeveralMonitorsTakeTheShellsInTurn) {
   const MonitorArea monitors[] = {{0, 0, 1000, 500}, {1000, 0, 1000, 500}, {2000, 0, 1000, 500}};
   SetMonitorLayout(monitors, 3);
   LaunchSpread spread[5];
+  int32_t longestLife = 0;
   for (int32_t round = 0; round < 400; ++round) {
     for (int32_t i = 0; i < 5; ++i) {
       RelaunchShell(ShellAt(i), zarerodisState.frameWidth, zarerodisState.frameHeight);
       spread[i].Add(ShellAt(i));
+      longestLife = std::max(longestLife, ShellAt(i)->life);
+      EXPECT_GE(ShellAt(i)->life, 1);
     }
   }
+  // A third of a lone monitor's lives, which reach 21 times the longest life setting (500).
+  EXPECT_LE(longestLife, 21 * 500 / 3);
+  EXPECT_GT(longestLife, 15 * 500 / 3);
   for (int32_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const float left = 64.0f + 1000.0f * static_cast<float>(i % 3);
