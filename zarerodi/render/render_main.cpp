@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/frame_floor.h"
 #include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/render/exit_codes.h"
 #include "zarerodi/render/png_writer.h"
@@ -38,10 +39,15 @@ int CloseOutput() {
   return kExitFailed;
 }
 
+// The first frames take in the blocks' pages and warm the caches: the median starts here.
+constexpr int32_t kFirstSteadyFrame = 11;
+
 struct Output {
   std::string dir;
   int32_t frame = 0;
   double engineMs = 0;
+  double floorMs = 0;  // this frame's memory floor; below 0 where there is none
+  std::vector<double> frameTimes, floorTimes;
   bool failed = false;
   std::vector<uint8_t> work;
   std::chrono::steady_clock::time_point frameStart;
@@ -53,6 +59,10 @@ void ShowFrame(const FrameView& view, void* context) {
                                                               out.frameStart).count();
   out.engineMs += ms;
   ++out.frame;
+  if (out.floorMs >= 0 && out.frame >= kFirstSteadyFrame) {
+    out.frameTimes.push_back(ms);
+    out.floorTimes.push_back(out.floorMs);
+  }
   char name[32];
   std::snprintf(name, sizeof name, "frame-%04d.png", out.frame);
   const std::string path = (std::filesystem::path(out.dir) / name).string();
@@ -67,11 +77,44 @@ void ShowFrame(const FrameView& view, void* context) {
   }
   // Each line goes out as its frame is done, so that a full disk or a closed pipe is seen
   // at once and the run ends there.
-  std::printf("%s %.3f ms\n", name, ms);
+  if (out.floorMs >= 0) {
+    std::printf("%s %.3f ms, floor %.3f ms\n", name, ms, out.floorMs);
+  } else {
+    std::printf("%s %.3f ms\n", name, ms);
+  }
   if (std::fflush(stdout) != 0) {
     ReportLostOutput();
     out.failed = true;
   }
+}
+
+// The memory floor of the frame about to be computed, timed from the state the frame starts
+// in (just after the previous frame went to its file), over the frame's own blocks: it reads
+// and writes back the smoke the frame draws on and fills the other block, which the frame's
+// smoke overwrites whole. Below 0 where the frame has no light and smoke pass to set it by.
+double TimeFrameFloor() {
+  ZarerodisState& s = zarerodisState;
+  if (s.blurOn.load(std::memory_order_relaxed) != 1) return -1;
+  const size_t bytes = static_cast<size_t>(s.frameWidth.load(std::memory_order_relaxed)) * 3 *
+                       static_cast<size_t>(s.frameHeight.load(std::memory_order_relaxed));
+  const auto start = std::chrono::steady_clock::now();
+  MoveFrameFloor(s.drawBuffer, s.showBuffer, bytes);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void PrintFloorSummary(const Output& out) {
+  if (out.frameTimes.empty()) return;
+  std::vector<double> ratios;
+  for (size_t i = 0; i < out.frameTimes.size(); ++i) ratios.push_back(out.frameTimes[i] / out.floorTimes[i]);
+  std::printf("frames %d to %d: median %.3f ms, memory floor %.3f ms, median ratio %.2f\n",
+              kFirstSteadyFrame, out.frame, Median(out.frameTimes), Median(out.floorTimes),
+              Median(ratios));
 }
 
 }  // namespace
@@ -124,6 +167,7 @@ int main(int argc, char** argv) {
   hooks.workers = &workers;
   for (int32_t frame = 0; frame < options.frames && !out.failed; ++frame) {
     simulatedTick += 20;
+    out.floorMs = TimeFrameFloor();
     out.frameStart = std::chrono::steady_clock::now();
     RunFrame(hooks);
   }
@@ -132,5 +176,6 @@ int main(int argc, char** argv) {
   if (out.failed) return kExitFailed;
   std::printf("%d frames of %dx%d: %.3f ms per frame in the engine\n", out.frame,
               options.width & ~3, options.height, out.engineMs / out.frame);
+  PrintFloorSummary(out);
   return CloseOutput();
 }

@@ -2,6 +2,8 @@
 // side with a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,6 +13,7 @@
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/frame_composition.h"
+#include "zarerodi/engine/frame_floor.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/shell_physics.h"
 #include "zarerodi/engine/band_plot.h"
@@ -18,6 +21,10 @@
 namespace {
 
 uint32_t FixedTick() { return 0; }
+
+// The clock of a seeded render: 20 ms a frame.
+uint32_t renderTick = 0;
+uint32_t RenderTick() { return renderTick; }
 
 // Frame widths include the 64 hidden columns of a client of that size.
 constexpr int64_t kScreens[][2] = {{1280, 1024}, {1920, 1080}, {3840, 2160}};
@@ -246,6 +253,61 @@ void BM_Frame(benchmark::State& state) {
   FinishAnimation();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The frames zarerodi-render times in a seeded run (default settings, seed 7, frames 11 to 40,
+// each just after the memory floor over the same blocks), back to back with no PNG written
+// between them. The time is the median frame; floor the median floor, ratio the median of
+// frame over floor, each frame against its own floor.
+void BM_RenderedFrames(benchmark::State& state) {
+  constexpr int32_t kFirst = 11, kLast = 40;
+  ResetZarerodisState();
+  UseKernels(nullptr);
+  std::vector<double> frames, floors, ratios;
+  for (auto _ : state) {
+    ApplySettings(EngineSettings{1, 1, 0, 5, 400, 500, 5});
+    SetTickSource(RenderTick);
+    renderTick = 0;
+    SeedRandom(7);
+    ResizeFrame(static_cast<uint16_t>(state.range(0)), static_cast<uint16_t>(state.range(1)));
+    SetMonitorLayout(nullptr, 0);
+    StartAnimation(StandardAllocator());
+    const FrameHooks hooks{nullptr, nullptr, nullptr};
+    const size_t bytes = static_cast<size_t>(zarerodisState.frameWidth) * 3 * zarerodisState.frameHeight;
+    std::vector<double> frame, floor, ratio;
+    for (int32_t n = 1; n <= kLast; ++n) {
+      renderTick += 20;
+      auto start = std::chrono::steady_clock::now();
+      MoveFrameFloor(zarerodisState.drawBuffer, zarerodisState.showBuffer, bytes);
+      const double floorMs = MillisecondsSince(start);
+      start = std::chrono::steady_clock::now();
+      RunFrame(hooks);
+      const double frameMs = MillisecondsSince(start);
+      if (n < kFirst) continue;
+      frame.push_back(frameMs);
+      floor.push_back(floorMs);
+      ratio.push_back(frameMs / floorMs);
+    }
+    FinishAnimation();
+    ResetZarerodisState();
+    state.SetIterationTime(Median(frame) / 1000);
+    frames.push_back(Median(frame));
+    floors.push_back(Median(floor));
+    ratios.push_back(Median(ratio));
+  }
+  state.counters["frame_ms"] = Median(frames);
+  state.counters["floor_ms"] = Median(floors);
+  state.counters["ratio"] = Median(ratios);
+}
+
 void ScreenArgs(benchmark::internal::Benchmark* b) {
   for (const auto& screen : kScreens) b->Args({screen[0], screen[1]});
   b->Args({kWideScreen[0], kWideScreen[1]});
@@ -319,6 +381,12 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_RenderedFrames)
+    ->Args({3840, 2160})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 }  // namespace
 

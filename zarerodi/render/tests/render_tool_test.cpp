@@ -208,6 +208,49 @@ TEST_F(RenderToolTest, FrameLinesReachAWritableOutput) {
   EXPECT_NE(lines.find("2 frames of 64x48"), std::string::npos) << lines;
 }
 
+// With light and smoke every frame line gives the frame's memory floor beside its time, and
+// from the eleventh frame on the run ends with the medians; without them there is no floor.
+struct FloorLineCase {
+  const char* name;
+  const char* arguments;
+  bool floor;
+};
+constexpr FloorLineCase kFloorLineCases[] = {
+    {"LightAndSmoke", "--size 64x48 --frames 12 --seed 1", true},
+    {"FarView", "--size 64x48 --frames 12 --far 1 --seed 1", true},
+    {"NoSmoke", "--size 64x48 --frames 12 --blur 0 --seed 1", false},
+};
+
+class RenderToolFloorTest : public RenderToolTest,
+                            public ::testing::WithParamInterface<FloorLineCase> {};
+
+TEST_P(RenderToolFloorTest, FloorBesideEveryLitFrame) {
+  const FloorLineCase& c = GetParam();
+  dir = fs::temp_directory_path() / (std::string("zarerodi-render-floor-") + c.name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_EQ(RunToolWith(std::string(c.arguments) + " --out " + (dir / "frames").string(),
+                        ">" + (dir / "lines.txt").string()),
+            0);
+  const std::string lines = ReadText(dir / "lines.txt");
+  EXPECT_NE(lines.find("12 frames of 64x48"), std::string::npos) << lines;
+  for (const char* frame : {"frame-0001.png ", "frame-0012.png "}) {
+    const size_t at = lines.find(frame);
+    ASSERT_NE(at, std::string::npos) << lines;
+    const std::string line = lines.substr(at, lines.find('\n', at) - at);
+    EXPECT_EQ(line.find(" ms, floor ") != std::string::npos, c.floor) << line;
+  }
+  const size_t summary = lines.find("frames 11 to 12: median ");
+  EXPECT_EQ(summary != std::string::npos, c.floor) << lines;
+  if (c.floor) {
+    EXPECT_NE(lines.find(" ms, memory floor ", summary), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" ms, median ratio ", summary), std::string::npos) << lines;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RenderToolFloorTest, ::testing::ValuesIn(kFloorLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A frame that cannot be written ends the run with the system's reason, and leaves no
 // unfinished file. ENOSPC is put into the frame's own writes, as a full disk gives it; /proc
 // exists but takes no new files.
