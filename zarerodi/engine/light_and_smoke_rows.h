@@ -118,7 +118,8 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     const uint32_t sum = uint32_t{above} + row[at];
     above = static_cast<uint8_t>(sum > 255 ? 255 : sum);
   };
-  auto lightAbove = [&](size_t k, V up) {
+  // Inlined by force: called once a vector, a call costs as much as the light itself.
+  auto lightAbove = [&](size_t k, V up) __attribute__((always_inline)) {
     const size_t column = light->firstColumn + k;
     V l;
     if (k + n <= split) {
