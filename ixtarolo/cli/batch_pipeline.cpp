@@ -206,8 +206,8 @@ struct BlockCutter {
   bool cut = false;        // it has passed kLongestKeptCsvRecord: the rest is not kept
   int keptState = kCsvFieldStart;  // where the scanner stood at the end of what is kept
   bool interrupted = false;        // Ctrl-C ended the reading
-  TextEncoding encoding;           // the input's, once decided
-  bool encodingDecided;
+  TextEncoding encoding = TextEncoding::Utf8;  // the input's, once decided
+  bool encodingDecided = false;
 };
 
 // Waits for the next block to be free, unless one is being filled; false when the output

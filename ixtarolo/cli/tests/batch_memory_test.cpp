@@ -59,7 +59,7 @@ long PeakKilobytes() {
 
 TEST(BatchMemoryTest, LongRowsOnManyJobsStayWithinTheBudget) {
   constexpr int kRows = 400;  // 360 MB of rows
-  LongRows source{kRows};
+  LongRows source{kRows, 0, {}, 0};
   CsvInput input = MakeCsvInput(ReadLongRows, &source, 1 << 20);
   LineCount count;
   std::FILE* out = fopencookie(&count, "w", cookie_io_functions_t{nullptr, CountLines, nullptr,

@@ -159,7 +159,9 @@ TEST_P(BatchSpreadsheetTest, TwinKeysOrAReason) {
     EXPECT_EQ(rows[i].rfc, twin[i].rfc) << "row " << i + 2;
     EXPECT_EQ(rows[i].curp, twin[i].curp) << "row " << i + 2;
   }
-  if (c.status == 0) EXPECT_EQ(rows.size(), twin.size());
+  if (c.status == 0) {
+    EXPECT_EQ(rows.size(), twin.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, BatchSpreadsheetTest, testing::ValuesIn(kSheetCases),

@@ -441,7 +441,9 @@ TEST_P(CsvWriteTest, QuotesAndReadsBack) {
   EXPECT_EQ(line, c.expected);
   EXPECT_EQ(DescribeWith(c.delimiter, line + "\n", 65536), "[" + std::string(c.input) + "]");
   // An empty field alone writes as an empty line, which reads as a blank record.
-  if (c.input.empty()) EXPECT_EQ(Describe(line + "\n", 65536), "blank");
+  if (c.input.empty()) {
+    EXPECT_EQ(Describe(line + "\n", 65536), "blank");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CsvWriteTest, testing::ValuesIn(kWriteCases),
