@@ -117,6 +117,11 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, 
 void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace) {
   char stem[kStemLength + 1];
   BuildPersonStem(person, KeyKind::Rfc, stem, trace != nullptr ? &trace->stem : nullptr);
+  CompletePersonRfc(person, stem, rfc, trace);
+}
+
+void CompletePersonRfc(const PreparedPerson& person, const char* stem, char* rfc,
+                       PersonRfcTrace* trace) {
   // A space is worth 00: it adds nothing and leaves 0 as the previous digit, as at the start,
   // so the full name's sum is the sum of its parts' and the joined text is needed only to show.
   const int sum = HomoclavePairSum(View(person.paternal.normalised)) +

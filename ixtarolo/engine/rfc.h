@@ -99,3 +99,8 @@ struct PersonRfcTrace {
 
 // Writes a person's RFC, 13 characters and a NUL.
 void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace = nullptr);
+
+// The same from its stem, already built: the homoclave, the check character and a NUL; the
+// trace's stem is left as it is.
+void CompletePersonRfc(const PreparedPerson& person, const char* stem, char* rfc,
+                       PersonRfcTrace* trace = nullptr);
