@@ -77,6 +77,10 @@ struct RfcTrace {
 // The sum of the products of each digit pair of the text's digit string.
 int HomoclavePairSum(std::string_view text);
 
+// The same as the rules read it: the digit string written out, then each pair of neighbouring
+// digits times its second digit. The plain form the one above is tested against.
+int HomoclavePairSumPlainly(std::string_view text);
+
 // Writes the stem, the homoclave from the pair sum, the check character and a NUL.
 void CompleteRfcFromSum(const char* stem, int sum, char* rfc, RfcTrace* trace = nullptr);
 

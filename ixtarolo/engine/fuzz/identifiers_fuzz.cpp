@@ -1,7 +1,7 @@
 // Arbitrary bytes as the fields of both requests: every key must keep its length and alphabet,
 // both ways of computing a person's keys agree, and for a real date the keys hold its digits;
-// the fast name normalisation writes what its plain form writes, and the request check names
-// each field at most once, in field order.
+// the fast name normalisation and pair sum give what their plain forms give, and the request
+// check names each field at most once, in field order.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/engine/names.h"
+#include "ixtarolo/engine/rfc.h"
 #include "ixtarolo/engine/request_check.h"
 
 namespace {
@@ -120,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
     }
+    if (HomoclavePairSum(name) != HomoclavePairSumPlainly(name)) std::abort();
   }
   for (const RequestCheck& check : {CheckPersonRequest(person), CheckCompanyRequest(company)}) {
     for (int i = 1; i < check.count; ++i) {
