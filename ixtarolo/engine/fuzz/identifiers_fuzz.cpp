@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/engine/names.h"
@@ -121,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
     }
-    if (HomoclavePairSum(name) != HomoclavePairSumPlainly(name)) std::abort();
+    // A field may fill its whole size with no NUL.
+    const std::string_view text(name, strnlen(name, kFieldSize));
+    if (HomoclavePairSum(text) != HomoclavePairSumPlainly(text)) std::abort();
   }
   for (const RequestCheck& check : {CheckPersonRequest(person), CheckCompanyRequest(company)}) {
     for (int i = 1; i < check.count; ++i) {
