@@ -164,16 +164,7 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
 
   // Wine may still deliver the motion of an earlier warp after a move: the pointer keeps
   // moving by a pixel, as a hand does, so that the last motion is where it is meant to be.
-  // It starts off the link: an earlier test on this display may have left it resting there,
-  // and the box opens under it.
-  RECT area;
-  GetWindowRect(about_, &area);
-  int step = 0;
-  WaitUntil([&] {
-    SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
-    PumpMessagesFor(20);
-    return CaptureOfBox() == nullptr && LinkFont() != underline;
-  });
+  EXPECT_TRUE(PointerOffTheLink());
   HFONT original = LinkFont();
   EXPECT_NE(original, underline) << "underlined with the pointer off the link";
   EXPECT_EQ(reinterpret_cast<HFONT>(GetPropA(Link(), "_Hyperlink_Original_Font_")), original);
@@ -182,6 +173,7 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
   const HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+  int step = 0;
   WaitUntil([&] {
     SetCursorPos(centre.x - step++ % 2, centre.y);
     PumpMessagesFor(20);
@@ -194,6 +186,8 @@ TEST_F(AboutBox, HoverUnderlinesAndShowsHand) {
   EXPECT_TRUE(WaitUntilPainted(about_));
   SaveScreenshot("about-box-link-hover");
 
+  RECT area;
+  GetWindowRect(about_, &area);
   WaitUntil([&] {
     SetCursorPos(area.left + 20 + step++ % 2, area.bottom - 20);
     PumpMessagesFor(20);

@@ -61,6 +61,26 @@ class CalculatorFixture : public testing::Test {
         << "focus in " << FocusedId();
   }
 
+  // The About box opens where an earlier test on this display may have left the pointer
+  // resting on the link, and Wine may drop the motion of one warp: moves the pointer off the
+  // link a pixel at a time, as a hand would, until the link shows its own font again and
+  // holds no capture.
+  bool PointerOffTheLink() {
+    RECT box;
+    GetWindowRect(about_, &box);
+    HWND link = GetDlgItem(about_, kLinkId);
+    const auto own = reinterpret_cast<LRESULT>(GetPropA(link, kOriginalFontProperty));
+    int step = 0;
+    return WaitUntil([&] {
+      SetCursorPos(box.left + 20 + step++ % 2, box.bottom - 20);
+      PumpMessagesFor(20);
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      GetGUIThreadInfo(GetWindowThreadProcessId(about_, nullptr), &info);
+      return SendMessageA(link, WM_GETFONT, 0, 0) == own && info.hwndCapture == nullptr;
+    });
+  }
+
   HWND Item(int id) const { return GetDlgItem(main_, id); }
   int FocusedId() const { return GetDlgCtrlID(FocusOfThread(main_)); }
   std::string Text(int id) const { return ControlText(main_, id); }

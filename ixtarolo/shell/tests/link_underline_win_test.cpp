@@ -32,7 +32,7 @@ TEST_F(AboutLinkPixels, UnderlineErasedWhenThePointerLeaves) {
   RECT box;
   GetWindowRect(about_, &box);
   const POINT away{box.left + 20, box.bottom - 20};
-  SetCursorPos(away.x, away.y);
+  ASSERT_TRUE(PointerOffTheLink());
   Settle();
   // The link as painted and on the screen: nothing left to paint, and two looks agree.
   ASSERT_TRUE(WaitUntilPainted(about_));
