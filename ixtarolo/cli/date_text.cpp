@@ -20,6 +20,25 @@ bool AllDigits(std::string_view text) {
   return !text.empty();
 }
 
+// YYYY-MM-DD, the form nearly every file writes, read in one straight pass: the date
+// ParseIsoDate gives for it, without the search for separators. False for any other text.
+bool ReadUsualIsoDate(std::string_view text, Date& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  const auto digit = [&](size_t place) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[place])) - unsigned{'0'};
+  };
+  const unsigned y0 = digit(0), y1 = digit(1), y2 = digit(2), y3 = digit(3);
+  const unsigned m0 = digit(5), m1 = digit(6), d0 = digit(8), d1 = digit(9);
+  // A byte below '0' wraps round to a large value, so one bound checks both ends.
+  if (y0 > 9 || y1 > 9 || y2 > 9 || y3 > 9 || m0 > 9 || m1 > 9 || d0 > 9 || d1 > 9) {
+    return false;
+  }
+  date.year = static_cast<int>(((y0 * 10 + y1) * 10 + y2) * 10 + y3);
+  date.month = static_cast<int>(m0 * 10 + m1);
+  date.day = static_cast<int>(d0 * 10 + d1);
+  return true;
+}
+
 }  // namespace
 
 DateError ParseIsoDate(std::string_view text, Date& date) {
@@ -42,6 +61,10 @@ DateError ParseIsoDate(std::string_view text, Date& date) {
 }
 
 DateError ParseDate(std::string_view text, Date& date) {
+  if (ReadUsualIsoDate(text, date)) {
+    return IsCalendarDate(date.year, date.month, date.day) ? DateError::None
+                                                           : DateError::NotInCalendar;
+  }
   const auto isSeparator = [&](size_t i) {
     return i < text.size() && (text[i] == '/' || text[i] == '-');
   };

@@ -103,7 +103,10 @@ bool ConvertLatinUtf8(std::string_view text, char* out, size_t& written) {
       to += ascii;
       if (ascii == 8) continue;
     } else if (static_cast<unsigned char>(*in) - 1u < 0x7Fu) {
-      *to++ = *in++;
+      // Fewer than eight bytes are left: their ASCII run goes in a loop of its own.
+      do {
+        *to++ = *in++;
+      } while (in < end && static_cast<unsigned char>(*in) - 1u < 0x7Fu);
       continue;
     }
     // C2 A0 to C3 BF are U+00A0 to U+00FF, the same bytes in Windows-1252.

@@ -6,6 +6,10 @@
 
 void BuildPersonCurp(const PreparedPerson& person, char* curp, CurpTrace* trace) {
   BuildPersonStem(person, KeyKind::Curp, curp, trace != nullptr ? &trace->stem : nullptr);
+  CompletePersonCurp(person, curp, trace);
+}
+
+void CompletePersonCurp(const PreparedPerson& person, char* curp, CurpTrace* trace) {
   const std::string_view paternal = CurpConsonantText(person.paternal);
   const std::string_view maternal = CurpConsonantText(person.maternal);
   const std::string_view p = paternal.empty() ? kFillerName : paternal;

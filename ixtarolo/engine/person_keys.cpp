@@ -11,6 +11,12 @@ void ComputeCurp(const PersonRequest& request, char* curp) {
 
 void ComputePersonKeys(const PersonRequest& request, char* rfc, char* curp, PersonTrace* trace) {
   const PreparedPerson person = PreparePerson(request);
-  BuildPersonRfc(person, rfc, trace != nullptr ? &trace->rfc : nullptr);
-  BuildPersonCurp(person, curp, trace != nullptr ? &trace->curp : nullptr);
+  PersonRfcTrace* rfcTrace = trace != nullptr ? &trace->rfc : nullptr;
+  CurpTrace* curpTrace = trace != nullptr ? &trace->curp : nullptr;
+  // Both stems at once: they share their letters whenever both surnames are there.
+  char rfcStem[kStemLength + 1];
+  BuildPersonStems(person, rfcStem, curp, rfcTrace != nullptr ? &rfcTrace->stem : nullptr,
+                   curpTrace != nullptr ? &curpTrace->stem : nullptr);
+  CompletePersonRfc(person, rfcStem, rfc, rfcTrace);
+  CompletePersonCurp(person, curp, curpTrace);
 }

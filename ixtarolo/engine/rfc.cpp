@@ -1,6 +1,7 @@
 #include "ixtarolo/engine/rfc.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,32 @@ constexpr DigitCodeMap BuildDigitCodeMap() {
 }
 
 constexpr DigitCodeMap kDigitCodes = BuildDigitCodeMap();
+
+// Per units digit of the character before and byte: what the byte adds to the pair sum, and
+// where the next byte's row starts, so that the walk takes one lookup a character.
+struct PairStep {
+  uint16_t share;    // (10 x previous + tens) x tens + inner pair
+  uint16_t nextRow;  // the byte's units digit x 256
+};
+
+struct PairStepMap {
+  PairStep step[10 * 256];
+};
+
+constexpr PairStepMap BuildPairStepMap() {
+  PairStepMap map{};
+  for (int previous = 0; previous < 10; ++previous) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const DigitCode& code = kDigitCodes.code[byte];
+      map.step[previous * 256 + byte] =
+          PairStep{static_cast<uint16_t>((10 * previous + code.tens) * code.tens + code.innerPair),
+                   static_cast<uint16_t>(code.units * 256)};
+    }
+  }
+  return map;
+}
+
+constexpr PairStepMap kPairSteps = BuildPairStepMap();
 
 constexpr int kHomoclaveBase = 34;
 
@@ -83,13 +110,28 @@ char IssuedRfcCheckCharacter(const char* first12) {
 
 int HomoclavePairSum(std::string_view text) {
   // The digit string is a leading 0 and two digits per character; each digit is paired with
-  // the one before it, so only the previous digit needs keeping.
+  // the one before it, so only the previous digit needs keeping, as the row of the next step.
   int sum = 0;
-  int previous = 0;
+  unsigned row = 0;
   for (const char c : text) {
-    const DigitCode& code = kDigitCodes.code[static_cast<unsigned char>(c)];
-    sum += (10 * previous + code.tens) * code.tens + code.innerPair;
-    previous = code.units;
+    const PairStep& step = kPairSteps.step[row + static_cast<unsigned char>(c)];
+    sum += step.share;
+    row = step.nextRow;
+  }
+  return sum;
+}
+
+int HomoclavePairSumPlainly(std::string_view text) {
+  std::string digits = "0";
+  for (const char c : text) {
+    const int code = (c >= 'A' && c <= 'Z') ? HomoclaveValueTable[c - 'A'] : 0;
+    digits += static_cast<char>('0' + code / 10);
+    digits += static_cast<char>('0' + code % 10);
+  }
+  int sum = 0;
+  for (size_t i = 0; i + 1 < digits.size(); ++i) {
+    const int pair = 10 * (digits[i] - '0') + (digits[i + 1] - '0');
+    sum += pair * (digits[i + 1] - '0');
   }
   return sum;
 }
@@ -117,6 +159,11 @@ void CompleteRfc(const char* stem, const char* text, int textLength, char* rfc, 
 void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace) {
   char stem[kStemLength + 1];
   BuildPersonStem(person, KeyKind::Rfc, stem, trace != nullptr ? &trace->stem : nullptr);
+  CompletePersonRfc(person, stem, rfc, trace);
+}
+
+void CompletePersonRfc(const PreparedPerson& person, const char* stem, char* rfc,
+                       PersonRfcTrace* trace) {
   // A space is worth 00: it adds nothing and leaves 0 as the previous digit, as at the start,
   // so the full name's sum is the sum of its parts' and the joined text is needed only to show.
   const int sum = HomoclavePairSum(View(person.paternal.normalised)) +

@@ -77,6 +77,10 @@ struct RfcTrace {
 // The sum of the products of each digit pair of the text's digit string.
 int HomoclavePairSum(std::string_view text);
 
+// The same as the rules read it: the digit string written out, then each pair of neighbouring
+// digits times its second digit. The plain form the one above is tested against.
+int HomoclavePairSumPlainly(std::string_view text);
+
 // Writes the stem, the homoclave from the pair sum, the check character and a NUL.
 void CompleteRfcFromSum(const char* stem, int sum, char* rfc, RfcTrace* trace = nullptr);
 
@@ -99,3 +103,8 @@ struct PersonRfcTrace {
 
 // Writes a person's RFC, 13 characters and a NUL.
 void BuildPersonRfc(const PreparedPerson& person, char* rfc, PersonRfcTrace* trace = nullptr);
+
+// The same from its stem, already built: the homoclave, the check character and a NUL; the
+// trace's stem is left as it is.
+void CompletePersonRfc(const PreparedPerson& person, const char* stem, char* rfc,
+                       PersonRfcTrace* trace = nullptr);

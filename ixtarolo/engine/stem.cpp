@@ -106,24 +106,45 @@ int MaskInconvenientWord(char* letters, KeyKind kind) {
   return -1;
 }
 
-void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, StemTrace* trace) {
+namespace {
+
+// The names a stem reads: the CURP reads a missing surname as the filler.
+PreparedNames StemNames(const PreparedPerson& person, KeyKind kind) {
   const bool curp = kind == KeyKind::Curp;
   const std::string_view paternal = PreparedText(person.paternal);
   const std::string_view maternal = PreparedText(person.maternal);
-  const PreparedNames names{curp && paternal.empty() ? kFillerName : paternal,
-                            curp && maternal.empty() ? kFillerName : maternal,
-                            PreparedText(person.given)};
+  return PreparedNames{curp && paternal.empty() ? kFillerName : paternal,
+                       curp && maternal.empty() ? kFillerName : maternal,
+                       PreparedText(person.given)};
+}
+
+// Writes the four key letters as their rules pick them, before any masking; picked receives
+// each letter as its rule found it. Returns the letter row.
+int PickStemLetters(const PreparedNames& names, char* letters, char* picked) {
   const LetterSource start[kKeyLetters] = {LetterSource::P1, LetterSource::Keep, LetterSource::M1,
                                            LetterSource::IN};
   const int row = LetterRow(names.p.size(), names.m.size());
-  char picked[kKeyLetters];
   for (int i = 0; i < kKeyLetters; ++i) {
     const LetterSource source = StemLetterTable[row].letters[i] == LetterSource::Keep
                                     ? start[i]
                                     : StemLetterTable[row].letters[i];
     picked[i] = PickLetter(source, names);
-    stem[i] = KeyLetterOrX(picked[i]);
+    letters[i] = KeyLetterOrX(picked[i]);
   }
+  return row;
+}
+
+void AppendStemDate(const PreparedPerson& person, char* stem) {
+  std::memcpy(stem + kKeyLetters, person.date.text, sizeof person.date.text);
+  stem[kStemLength] = '\0';
+}
+
+}  // namespace
+
+void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, StemTrace* trace) {
+  const PreparedNames names = StemNames(person, kind);
+  char picked[kKeyLetters];
+  const int row = PickStemLetters(names, stem, picked);
   if (trace != nullptr) {
     trace->paternal = CopyFieldText(names.p);
     trace->maternal = CopyFieldText(names.m);
@@ -136,6 +157,25 @@ void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem, Ste
   if (trace != nullptr) {
     trace->maskedWord = masked;
   }
-  std::memcpy(stem + kKeyLetters, person.date.text, sizeof person.date.text);
-  stem[kStemLength] = '\0';
+  AppendStemDate(person, stem);
+}
+
+void BuildPersonStems(const PreparedPerson& person, char* rfcStem, char* curpStem,
+                      StemTrace* rfcTrace, StemTrace* curpTrace) {
+  const bool bothSurnames =
+      !PreparedText(person.paternal).empty() && !PreparedText(person.maternal).empty();
+  if (rfcTrace != nullptr || curpTrace != nullptr || !bothSurnames) {
+    BuildPersonStem(person, KeyKind::Rfc, rfcStem, rfcTrace);
+    BuildPersonStem(person, KeyKind::Curp, curpStem, curpTrace);
+    return;
+  }
+  // With both surnames the CURP reads the same names as the RFC, so the letters are the same
+  // until a word is masked, which each key does in its own place.
+  char picked[kKeyLetters];
+  PickStemLetters(StemNames(person, KeyKind::Rfc), rfcStem, picked);
+  std::memcpy(curpStem, rfcStem, kKeyLetters);
+  MaskInconvenientWord(rfcStem, KeyKind::Rfc);
+  MaskInconvenientWord(curpStem, KeyKind::Curp);
+  AppendStemDate(person, rfcStem);
+  AppendStemDate(person, curpStem);
 }

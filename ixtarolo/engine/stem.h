@@ -58,3 +58,8 @@ int MaskInconvenientWord(char* letters, KeyKind kind);
 // Writes the RFC's or the CURP's stem, ten characters and a NUL.
 void BuildPersonStem(const PreparedPerson& person, KeyKind kind, char* stem,
                      StemTrace* trace = nullptr);
+
+// Both stems at once, the same as BuildPersonStem for each kind: the letters are picked once
+// when the two keys read the same names.
+void BuildPersonStems(const PreparedPerson& person, char* rfcStem, char* curpStem,
+                      StemTrace* rfcTrace = nullptr, StemTrace* curpTrace = nullptr);

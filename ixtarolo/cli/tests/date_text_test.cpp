@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ixtarolo/engine/tests/test_text.h"
 
@@ -48,6 +50,37 @@ TEST_P(ParseIsoDateTest, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(Dates, ParseIsoDateTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return CaseName(info.param.name); });
+
+// ParseDate takes the usual form YYYY-MM-DD in one pass: every text ParseIsoDate reads, it
+// reads alike, and the usual form with a bad byte in any place it refuses, as ParseIsoDate.
+TEST(ParseDateTest, ReadsIsoFormAsParseIsoDate) {
+  std::vector<std::string> read;
+  for (const Case& c : kCases) {
+    if (c.error != DateError::BadForm) read.emplace_back(c.text);
+  }
+  for (const char* text : {"1999-19-39", "9999-09-09", "0000-00-00", "2004-02-29"}) {
+    read.emplace_back(text);
+  }
+  for (const std::string& text : read) {
+    Date iso{-1, -1, -1};
+    Date any{-1, -1, -1};
+    const DateError error = ParseIsoDate(text, iso);
+    ASSERT_NE(error, DateError::BadForm) << text;
+    EXPECT_EQ(ParseDate(text, any), error) << text;
+    EXPECT_EQ(any.year, iso.year) << text;
+    EXPECT_EQ(any.month, iso.month) << text;
+    EXPECT_EQ(any.day, iso.day) << text;
+  }
+  for (size_t place = 0; place < 10; ++place) {
+    for (const char bad : {'/', ':', 'a', '\0'}) {
+      std::string text = "2004-02-29";
+      text[place] = bad;
+      Date date{};
+      EXPECT_EQ(ParseIsoDate(text, date), DateError::BadForm) << text;
+      EXPECT_EQ(ParseDate(text, date), DateError::BadForm) << text;
+    }
+  }
+}
 
 // Expected values: the ISO cases above where ParseDate reads them alike, and the day-first
 // forms a spreadsheet in Mexico shows (the calculator's order, DD MM AAAA), with a year of

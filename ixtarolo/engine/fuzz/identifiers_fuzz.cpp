@@ -1,14 +1,16 @@
 // Arbitrary bytes as the fields of both requests: every key must keep its length and alphabet,
 // both ways of computing a person's keys agree, and for a real date the keys hold its digits;
-// the fast name normalisation writes what its plain form writes, and the request check names
-// each field at most once, in field order.
+// the fast name normalisation and pair sum give what their plain forms give, and the request
+// check names each field at most once, in field order.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "ixtarolo/engine/identifiers.h"
 #include "ixtarolo/engine/names.h"
+#include "ixtarolo/engine/rfc.h"
 #include "ixtarolo/engine/request_check.h"
 
 namespace {
@@ -120,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
     }
+    // A field may fill its whole size with no NUL.
+    const std::string_view text(name, strnlen(name, kFieldSize));
+    if (HomoclavePairSum(text) != HomoclavePairSumPlainly(text)) std::abort();
   }
   for (const RequestCheck& check : {CheckPersonRequest(person), CheckCompanyRequest(company)}) {
     for (int i = 1; i < check.count; ++i) {

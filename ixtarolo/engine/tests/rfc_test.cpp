@@ -106,6 +106,40 @@ TEST_P(CompleteRfcTest, HomoclaveAndCheck) {
 INSTANTIATE_TEST_SUITE_P(Homoclave, CompleteRfcTest, testing::ValuesIn(kCompleteCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+struct PairSumCase {
+  std::string_view name;
+  std::string_view text;
+  int pairSum;
+};
+
+// Expected values: the worked example's sum, and by hand from the digit-pair rule; the other
+// rows hold letters with every units digit side by side, and bytes worth 00.
+constexpr PairSumCase kPairSumCases[] = {
+    {"WorkedExample", "PEREZ LOPEZ JUAN", 3043},
+    {"OneLetter", "A", 12},
+    {"Empty", "", 0},
+    {"SpaceAfterLetter", "A ", 12},
+    {"LetterAfterSpace", " A", 12},
+    {"AllLetters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", kNotGiven},
+    {"MixedPairs",
+     "AABACADAEAFAGAHAIAJAKALAMANAOAPAQARASATAUAVAWAXAYAZIAIZRARZZAZZ", kNotGiven},
+    {"OtherBytesWorthZero", "A\xD1" "B&-9z\xFF" "C", kNotGiven},
+};
+
+class PairSumTest : public testing::TestWithParam<PairSumCase> {};
+
+// The sum by the lookup per character is the sum of the digit string written out.
+TEST_P(PairSumTest, SameAsDigitString) {
+  const PairSumCase& c = GetParam();
+  EXPECT_EQ(HomoclavePairSum(c.text), HomoclavePairSumPlainly(c.text));
+  if (c.pairSum != kNotGiven) {
+    EXPECT_EQ(HomoclavePairSumPlainly(c.text), c.pairSum);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PairSumTest, testing::ValuesIn(kPairSumCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
 struct JoinCase {
   std::string_view name;
   std::string_view paternal, maternal, given;

@@ -71,6 +71,17 @@ TEST_P(StemTest, CurpStem) {
   EXPECT_EQ(StemOf(GetParam(), KeyKind::Curp), GetParam().curpStem);
 }
 
+// Both stems at once give what each gives alone.
+TEST_P(StemTest, BothStemsAtOnce) {
+  const StemCase& c = GetParam();
+  const Person person{c.paternal, c.maternal, c.given, c.year, c.month, c.day, "", ""};
+  char rfcStem[kFieldSize];
+  char curpStem[kFieldSize];
+  BuildPersonStems(PreparePerson(MakePersonRequest(person)), rfcStem, curpStem);
+  EXPECT_EQ(std::string(rfcStem), StemOf(c, KeyKind::Rfc));
+  EXPECT_EQ(std::string(curpStem), StemOf(c, KeyKind::Curp));
+}
+
 INSTANTIATE_TEST_SUITE_P(People, StemTest, testing::ValuesIn(kStemCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
