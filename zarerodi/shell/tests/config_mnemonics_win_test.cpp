@@ -107,7 +107,12 @@ class ConfigMnemonics : public WindowThreadTest, public testing::WithParamInterf
  protected:
   bool Checked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
   int FocusedId() { return GetDlgCtrlID(FocusOfThread(dialog_)); }
+  // A try whose letter came without Alt may still have opened the About box, as a letter does
+  // in a dialog: the dialog ends only once that box is closed.
   void CloseDialog() {
+    MessageBoxSeen box{};
+    while (dialog_ != nullptr && WaitForMessageBox(dialog_, 0, &box))
+      PressDialogButton(box.window, IDOK, 3000);
     if (dialog_ != nullptr && IsWindow(dialog_)) PostMessageA(dialog_, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitForWindowThread(5000));
     dialog_ = nullptr;
