@@ -1,5 +1,6 @@
 #include "common/testing/wine_testing_win.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -191,6 +192,38 @@ void PressWithAlt(WORD virtualKey) {
   KeyDown(VK_MENU);
   PressKey(virtualKey);
   KeyUp(VK_MENU);
+}
+
+namespace {
+
+// The key being watched for, and how it last came; hooks run on the watched thread.
+std::atomic<WPARAM> watchedKey{0};
+std::atomic<int> watchedCount{0};
+std::atomic<bool> watchedWithAlt{false};
+
+LRESULT CALLBACK WatchKey(int code, WPARAM removal, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removal == PM_REMOVE && message->wParam == watchedKey &&
+      (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN)) {
+    watchedWithAlt = message->message == WM_SYSKEYDOWN;
+    ++watchedCount;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+}  // namespace
+
+KeyArrival PressWithAltAndWatch(HWND window, WORD virtualKey) {
+  watchedKey = virtualKey;
+  HHOOK watch = SetWindowsHookExA(WH_GETMESSAGE, WatchKey, nullptr,
+                                  GetWindowThreadProcessId(window, nullptr));
+  if (watch == nullptr) return KeyArrival::Never;
+  const int before = watchedCount;
+  PressWithAlt(virtualKey);
+  const bool came = WaitUntil([&] { return watchedCount > before; });
+  UnhookWindowsHookEx(watch);
+  if (!came) return KeyArrival::Never;
+  return watchedWithAlt ? KeyArrival::WithAlt : KeyArrival::WithoutAlt;
 }
 
 void TypeText(const char* text) {

@@ -65,6 +65,11 @@ void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
 // The key pressed while Alt is held, as a user presses a mnemonic.
 void PressWithAlt(WORD virtualKey);
+// Alt+key, and how the queue of the window's thread took the key. Wine takes Alt back from the
+// X server, which never saw it pressed, when a late report of a window's focus comes in: the
+// letter may then arrive without Alt, and the test must try again.
+enum class KeyArrival { Never, WithAlt, WithoutAlt };
+KeyArrival PressWithAltAndWatch(HWND window, WORD virtualKey);
 // Each character as the key that types it; one that needs Shift as the character itself.
 void TypeText(const char* text);
 // A left click at the point of the primary screen, the point carried by the button events

@@ -578,24 +578,6 @@ TEST(MainDialogMnemonicTable, CoversEveryUnderlinedLetter) {
   }
 }
 
-// The letter as the dialog's thread took it: with Alt (WM_SYSKEYDOWN) or without.
-struct SeenLetter {
-  std::atomic<WPARAM> key{0};
-  std::atomic<int> count{0};
-  std::atomic<bool> withAlt{false};
-};
-SeenLetter seenLetter;
-
-LRESULT CALLBACK WatchLetter(int code, WPARAM removal, LPARAM lParam) {
-  const MSG* message = reinterpret_cast<const MSG*>(lParam);
-  if (code == HC_ACTION && removal == PM_REMOVE && message->wParam == seenLetter.key &&
-      (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN)) {
-    seenLetter.withAlt = message->message == WM_SYSKEYDOWN;
-    ++seenLetter.count;
-  }
-  return CallNextHookEx(nullptr, code, removal, lParam);
-}
-
 class MainDialogMnemonics : public MainDialogChecks,
                             public testing::WithParamInterface<MnemonicCase> {};
 
@@ -604,13 +586,8 @@ TEST_P(MainDialogMnemonics, AltLetterDoesWhatItShows) {
   const WorkedPerson& person = WorkedPersonNamed("PerezLopezJuan");
   CloseAboutBox();
   ASSERT_TRUE(BringToFront(main_));
-  seenLetter.key = static_cast<WPARAM>(c.letter);
-  HHOOK watch = SetWindowsHookExA(WH_GETMESSAGE, WatchLetter, nullptr,
-                                  GetWindowThreadProcessId(main_, nullptr));
-  ASSERT_NE(watch, nullptr);
-  // Wine takes Alt back from the X server, which never saw it pressed, when a late report of
-  // the window's focus comes in; a letter that came without Alt was typed, so the fields are
-  // filled again and the letter pressed again.
+  // A letter that came without Alt was typed, so the fields are filled again and the letter
+  // pressed again.
   bool withAlt = false;
   for (int attempt = 0; attempt < 10 && !withAlt; ++attempt) {
     Fill(Person(person.person.paternal.data(), person.person.maternal.data(),
@@ -618,12 +595,10 @@ TEST_P(MainDialogMnemonics, AltLetterDoesWhatItShows) {
     SetText(kPersonRfcId, "");
     SetText(kCurpId, "");
     FocusOn(c.from);
-    const int before = seenLetter.count;
-    PressWithAlt(static_cast<WORD>(c.letter));
-    ASSERT_TRUE(WaitUntil([&] { return seenLetter.count > before; })) << "the key never came";
-    withAlt = seenLetter.withAlt;
+    const KeyArrival arrival = PressWithAltAndWatch(main_, static_cast<WORD>(c.letter));
+    ASSERT_NE(arrival, KeyArrival::Never) << "the key never came";
+    withAlt = arrival == KeyArrival::WithAlt;
   }
-  UnhookWindowsHookEx(watch);
   ASSERT_TRUE(withAlt) << "Alt never reached the dialog with the letter";
   switch (c.does) {
     case Mnemonic::FocusTo:

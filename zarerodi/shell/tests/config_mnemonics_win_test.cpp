@@ -2,7 +2,6 @@
 // Alt as a user presses it, and what the dialog then does.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -85,24 +84,6 @@ bool SettingStored(const char* name) {
                       &size) == ERROR_SUCCESS;
 }
 
-// The letter as the dialog's thread took it: with Alt (WM_SYSKEYDOWN) or without.
-struct SeenLetter {
-  std::atomic<WPARAM> key{0};
-  std::atomic<int> count{0};
-  std::atomic<bool> withAlt{false};
-};
-SeenLetter seenLetter;
-
-LRESULT CALLBACK WatchLetter(int code, WPARAM removal, LPARAM lParam) {
-  const MSG* message = reinterpret_cast<const MSG*>(lParam);
-  if (code == HC_ACTION && removal == PM_REMOVE && message->wParam == seenLetter.key &&
-      (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN)) {
-    seenLetter.withAlt = message->message == WM_SYSKEYDOWN;
-    ++seenLetter.count;
-  }
-  return CallNextHookEx(nullptr, code, removal, lParam);
-}
-
 class ConfigMnemonics : public WindowThreadTest, public testing::WithParamInterface<MnemonicCase> {
  protected:
   bool Checked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
@@ -122,7 +103,6 @@ class ConfigMnemonics : public WindowThreadTest, public testing::WithParamInterf
 
 TEST_P(ConfigMnemonics, AltLetterDoesWhatItShows) {
   const MnemonicCase& c = GetParam();
-  seenLetter.key = static_cast<WPARAM>(c.letter);
   bool withAlt = false;
   bool checkedBefore = false;
   // Wine takes Alt back from the X server, which never saw it pressed, when a late report of
@@ -139,14 +119,9 @@ TEST_P(ConfigMnemonics, AltLetterDoesWhatItShows) {
                  TRUE);
     ASSERT_TRUE(WaitUntil([&] { return FocusedId() == kCloseButton; }));
     if (c.does == Mnemonic::Toggles) checkedBefore = Checked(c.id);
-    HHOOK watch = SetWindowsHookExA(WH_GETMESSAGE, WatchLetter, nullptr, WindowThreadId());
-    ASSERT_NE(watch, nullptr);
-    const int before = seenLetter.count;
-    PressWithAlt(static_cast<WORD>(c.letter));
-    const bool came = WaitUntil([&] { return seenLetter.count > before; });
-    UnhookWindowsHookEx(watch);
-    ASSERT_TRUE(came) << "the key never came";
-    withAlt = seenLetter.withAlt;
+    const KeyArrival arrival = PressWithAltAndWatch(dialog_, static_cast<WORD>(c.letter));
+    ASSERT_NE(arrival, KeyArrival::Never) << "the key never came";
+    withAlt = arrival == KeyArrival::WithAlt;
   }
   ASSERT_TRUE(withAlt) << "Alt never reached the dialog with the letter";
   MessageBoxSeen box{};
