@@ -83,8 +83,8 @@ Var RemoveSettingsBox
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
 
-; The licence on a page of its own first. Its English text is the binding one, in both
-; languages; the line above it says so.
+; The licence on a page of its own first: its English text is the one that binds, in both
+; languages, so the Spanish page shows it too, with a line above that says so.
 !define MUI_LICENSEPAGE_TEXT_TOP "$(LicenceTop)"
 !insertmacro MUI_PAGE_LICENSE "${IXZ_STAGE}\LICENSE"
 Page custom OptionsPageShow OptionsPageLeave
@@ -103,7 +103,7 @@ UninstPage custom un.RemovePageShow un.RemovePageLeave
 !insertmacro MUI_LANGUAGE "Spanish"
 
 LangString LicenceTop ${LANG_ENGLISH} "You may use and pass on the programs under the MIT licence:"
-LangString LicenceTop ${LANG_SPANISH} "Puede usar y distribuir los programas con la licencia MIT, cuyo texto en inglés es el que vale:"
+LangString LicenceTop ${LANG_SPANISH} "Puede usar y distribuir los programas con la licencia MIT, en inglés:"
 ; Named as the files they open, in plain letters, which every code page can name.
 LangString ReadmeLink ${LANG_ENGLISH} "${CALCULATOR_NAME} - README"
 LangString ReadmeLink ${LANG_SPANISH} "${CALCULATOR_NAME} - LEEME"

@@ -163,9 +163,10 @@ expected_time=$(TZ=UTC0 date -d "@$((epoch - epoch % 2))" '+%Y-%m-%d %H:%M:%S')
 if [ "$(wc -l <<<"$listed")" -eq 7 ] && ! grep -qv "^$expected_time " <<<"$listed"; then
   pass "the installer's seven files are dated $expected_time"
 else fail "the installer's seven files are not all there dated $expected_time: $listed"; fi
-# And the ZIP's, in its local DOS time, which the release writes as UTC.
+# And the ZIP's, in its local DOS time, which the release writes as UTC (zip rounds an odd
+# second up).
 zipped=$(TZ=UTC0 unzip -Z -T "$first_release"/*.zip | grep -E " ($shipped_names)\$" || true)
-zip_time=$(TZ=UTC0 date -d "@$((epoch - epoch % 2))" '+%Y%m%d.%H%M%S')
+zip_time=$(TZ=UTC0 date -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')
 if [ "$(wc -l <<<"$zipped")" -eq 7 ] && ! grep -qv " $zip_time " <<<"$zipped"; then
   pass "the ZIP's seven files are dated $zip_time"
 else fail "the ZIP's seven files are not all there dated $zip_time: $zipped"; fi

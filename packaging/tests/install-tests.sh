@@ -455,7 +455,7 @@ scenario_leaves_other_saver() {
 # The setup speaks the system's language: Spanish for every Spanish locale, English otherwise.
 # Its first page is the licence, whose English text binds in both languages, then the options.
 # Expected window titles and buttons are those of NSIS's own English and Spanish texts.
-licence_top_es="Puede usar y distribuir los programas con la licencia MIT, cuyo texto en inglés es el que vale:"
+licence_top_es="Puede usar y distribuir los programas con la licencia MIT, en inglés:"
 licence_top_en="You may use and pass on the programs under the MIT licence:"
 scenario_language() {
   local cases=(
