@@ -212,6 +212,35 @@ expect_programs_run() { # folder-of-calculator saver-path
   if [ -n "$help" ]; then pass "ixtarolo-cli --help prints its usage"; else fail "ixtarolo-cli --help printed nothing"; fi
 }
 
+# The commands the installed readme gives for ixtarolo-cli, run as it says: from the folder of
+# the spreadsheet file, in a Command Prompt of a user who installed just for themselves.
+expect_readme_commands() { # folder
+  local readme sheet commands command status out
+  readme=$(unix_path "$1\\README.txt")
+  sheet=$(unix_path 'C:\')/sheet
+  mkdir -p "$sheet"
+  # Expected keys: the worked example of ixtarolo-cli's own documentation.
+  printf 'kind,paternal,maternal,given,company,date,sex,state\r\nperson,P\xc3\xa9rez,L\xc3\xb3pez,Juan,,14/07/1985,H,JC\r\n' \
+    >"$sheet/personas.csv"
+  mapfile -t commands < <(tr -d '\r' <"$readme" | grep '^  "%LOCALAPPDATA%')
+  expect_eq "ixtarolo-cli commands in README.txt" "${#commands[@]}" 2
+  for command in "${commands[@]}"; do
+    printf '@echo off\r\ncd /d C:\\sheet\r\n%s\r\nexit /b %%errorlevel%%\r\n' "${command#  }" >"$sheet/run.bat"
+    out=$(win cmd /c 'C:\sheet\run.bat'); status=$?
+    expect_eq "exit code of:${command}" "$status" 0
+    case $command in
+      *" batch "*)
+        if tr -d '\r' <"$sheet/claves.csv" | grep -qxF 'person,Pérez,López,Juan,,14/07/1985,H,JC,PELJ8507142A5,PELJ850714HJCRPN09,'
+        then pass "the batch command wrote the keys to claves.csv"
+        else fail "claves.csv holds: $(cat "$sheet/claves.csv" 2>&1)"; fi;;
+      *" validate "*)
+        if [ "$(grep -c valid <<<"$out")" -eq 2 ]; then pass "the validate command checks both keys"
+        else fail "the validate command printed: $out"; fi;;
+    esac
+  done
+  rm -rf "$sheet"
+}
+
 # With IXZ_SIGNED_BY, a file must carry a valid Authenticode signature by that certificate.
 expect_signed() { # unix-path what
   local report
@@ -309,6 +338,7 @@ scenario_per_user() {
   expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
   expect_value "$desktop_key" ScreenSaveActive 1
   expect_programs_run "$dir" "$(reg_data "$desktop_key" SCRNSAVE.EXE)"
+  expect_readme_commands "$dir"
   expect_version_data "$dir"
   finish
 }

@@ -60,8 +60,8 @@ def Sections(text):
     """The headings' underline positions and the lines both languages share (the commands)."""
     lines = text.split("\r\n")
     headings = [i for i, line in enumerate(lines) if line and set(line) == {"="}]
-    commands = [line for line in lines if line.startswith("  ixtarolo-cli ") or
-                line.startswith("  certutil ")]
+    commands = [line for line in lines if line.startswith("  ")
+                and ("ixtarolo-cli\" " in line or line.startswith("  certutil "))]
     return len(headings), commands
 
 
@@ -99,10 +99,11 @@ class Readme(unittest.TestCase):
 
     def test_commands_are_those_of_ixtarolo_cli_help(self):
         help_text = Read("ixtarolo-cli.exe")  # the usage text is in the program's bytes
-        for command in Sections(self.english.decode("cp1252"))[1]:
-            words = command.split()
-            if words[0] == "ixtarolo-cli":
-                self.assertIn(f"ixtarolo-cli {words[1]} ".encode(), help_text, command)
+        commands = [line.split('ixtarolo-cli" ')[1] for line in
+                    Sections(self.english.decode("cp1252"))[1] if 'ixtarolo-cli" ' in line]
+        self.assertEqual(len(commands), 2)
+        for command in commands:
+            self.assertIn(f"ixtarolo-cli {command.split()[0]} ".encode(), help_text, command)
 
 
 class ReadmeGenerator(unittest.TestCase):
