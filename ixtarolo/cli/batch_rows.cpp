@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/person_keys.h"
 
 namespace {
 
@@ -67,14 +68,15 @@ void ComputeRow(const CsvRecord& record, const BatchColumns& columns, TextEncodi
   const std::string_view kind = TrimSpaces(FieldOf(record, columns, InputField::Kind));
   if (SameWord(kind, "person")) {
     PersonRequest request;
+    PreparedPerson person;
     const PersonInput input{FieldOf(record, columns, InputField::Paternal),
                             FieldOf(record, columns, InputField::Maternal),
                             FieldOf(record, columns, InputField::Given),
                             FieldOf(record, columns, InputField::Date),
                             FieldOf(record, columns, InputField::Sex),
                             FieldOf(record, columns, InputField::State)};
-    if (FillPersonRequest(input, encoding, request, problems)) {
-      ComputePersonKeys(request, rfc, curp);
+    if (FillPersonRequest(input, encoding, request, person, problems)) {
+      BuildPersonKeys(person, rfc, curp);
     }
   } else if (SameWord(kind, "company")) {
     CompanyRequest request;
