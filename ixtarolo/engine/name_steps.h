@@ -52,19 +52,18 @@ inline NameWriter StartName(char* out, EnyeRule rule, bool tidy) {
   return NameWriter{out, kNormaliseMap.out[static_cast<int>(rule)], tidy, 0, 0, true};
 }
 
-// One byte: one table lookup, letters, most of the bytes, on the first branch. A NUL is
-// dropped as any other byte; the caller stops at it.
+// One byte: one table lookup, and no branch, as letters, spaces and dropped bytes come in
+// no order a branch could learn. A NUL is dropped as any other byte; the caller stops at it.
 inline void PutNameByte(NameWriter& name, unsigned char byte) {
   const unsigned entry = name.map[byte];
   name.seen |= entry;
   const unsigned c = entry & ~static_cast<unsigned>(kEnyeBit);
-  if (c > ' ') {
-    name.out[name.length++] = static_cast<char>(c);
-    name.afterSpace = false;
-  } else if (c == ' ' && !(name.tidy && name.afterSpace)) {
-    name.out[name.length++] = ' ';
-    name.afterSpace = true;
-  }
+  const bool space = c == ' ';
+  const bool kept = c > ' ' || (space && !(name.tidy && name.afterSpace));
+  // Written in any case: a byte not kept is written over by the next one, or by the NUL.
+  name.out[name.length] = static_cast<char>(c);
+  name.length += kept;
+  name.afterSpace = kept ? space : name.afterSpace;
 }
 
 // Eight bytes as PutNameByte writes them one by one, when they are ASCII letters and spaces

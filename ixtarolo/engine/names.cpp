@@ -128,14 +128,23 @@ FieldText NormaliseTidiedPlainly(const char* source, EnyeRule rule, bool* sawEny
   return result;
 }
 
-FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
-  FieldText result;
+namespace {
+
+// PrepareName into a field of its own, so that a large record is not copied for it.
+void PrepareNameInto(const char* typed, EnyeRule rule, bool* sawEnye, FieldText& result) {
   const int length = NormaliseInto(typed, rule, true, result.text, sawEnye);
   const int skip = LeadingPhraseLength(std::string_view(result.text, length), ParticleTable);
   if (skip > 0) {
     std::memmove(result.text, result.text + skip, static_cast<size_t>(length - skip) + 1);
   }
   result.length = length - skip;
+}
+
+}  // namespace
+
+FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
+  FieldText result;
+  PrepareNameInto(typed, rule, sawEnye, result);
   return result;
 }
 
@@ -143,7 +152,7 @@ void FinishPersonName(const char* typed, PersonName& name) {
   name.particleLength = LeadingPhraseLength(View(name.normalised), ParticleTable);
   // With the enye as X even the particle may differ ("Ñ de la Cruz" keeps its DE LA), so
   // that form is prepared again from what was typed.
-  if (name.heldEnye) name.preparedEnyeAsX = PrepareName(typed, EnyeRule::EnyeAsX);
+  if (name.heldEnye) PrepareNameInto(typed, EnyeRule::EnyeAsX, nullptr, name.preparedEnyeAsX);
 }
 
 void PreparePersonName(const char* typed, PersonName& name) {
