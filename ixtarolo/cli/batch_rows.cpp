@@ -175,7 +175,8 @@ bool WriteBatchRow(const CsvRecord& record, const BatchRowFormat& format, long r
   const char delimiter = format.delimiter;
   char rfc[kFieldSize];
   char curp[kFieldSize];
-  RowKeys keys;
+  // Empty keys still point at their buffers: the bytes are copied from there, none or all.
+  RowKeys keys{{rfc, 0}, {curp, 0}};
   std::string error;
   ComputeRow(record, columns, format.encoding, row, rfc, curp, keys, error);
   const std::string_view rfcText = keys.rfc, curpText = keys.curp;
