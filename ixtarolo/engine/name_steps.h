@@ -52,8 +52,9 @@ inline NameWriter StartName(char* out, EnyeRule rule, bool tidy) {
   return NameWriter{out, kNormaliseMap.out[static_cast<int>(rule)], tidy, 0, 0, true};
 }
 
-// One byte: one table lookup, and no branch, as letters, spaces and dropped bytes come in
-// no order a branch could learn. A NUL is dropped as any other byte; the caller stops at it.
+// One byte: one table lookup. The byte is written in any case and kept by its count, so that
+// letters, spaces and dropped bytes, which come in no order a branch could learn, need no
+// branch of their own. A NUL is dropped as any other byte; the caller stops at it.
 inline void PutNameByte(NameWriter& name, unsigned char byte) {
   const unsigned entry = name.map[byte];
   name.seen |= entry;

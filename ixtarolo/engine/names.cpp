@@ -13,7 +13,7 @@ bool IsVowel(char c) {
 // Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
 // spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
 // The fast form of NormaliseIntoPlainly below: one table lookup a byte, the enye noted by a
-// bit of its entry, and letters, most of the bytes, on the first branch.
+// bit of its entry, in the steps a reader that normalises as it converts takes too.
 int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
   NameWriter name = StartName(out, rule, tidy);
   for (int i = 0; i < kMaxFieldLength && source[i] != '\0'; ++i) {

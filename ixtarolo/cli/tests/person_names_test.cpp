@@ -31,6 +31,12 @@ constexpr NameCase kNameCases[] = {
     {"LatinSymbolsDropped", "a\xC2\xA0" "b\xC2\xBF" "c \xC3\x97\xC3\xB7", kUtf8, true},
     {"DigitsAndPunctuation", "12 O'Higgins, Jr. 3rd", kUtf8, true},
     {"Empty", "", kUtf8, true},
+    // Eight ASCII bytes at once, and where one word cannot be: the bytes beside the letters, a
+    // word ending in a space before one starting with a space, leading spaces.
+    {"BytesBesideTheLetters", "abc{def[ghi@jkl`Az^~ Za", kUtf8, true},
+    {"SpaceEndsOneWordAndStartsTheNext", "abcdefg  hijklmn", kUtf8, true},
+    {"SpaceEndsAWord", "abcdefg hijklmno p", kUtf8, true},
+    {"LeadingSpacesOfAWord", "        abcdefgh", kUtf8, true},
     {"Utf8CharacterOutsideLatin1", "Andr\xC5\xA1", kUtf8, false},
     {"Utf8C1Control", "a\xC2\x85" "b", kUtf8, false},
     {"Utf8ThreeBytes", "Li \xE6\x9D\x8E", kUtf8, false},

@@ -38,8 +38,8 @@ constexpr NormaliseCase kNormaliseCases[] = {
     {"ControlAndPunctuationDropped", "a\t\r\n&',.-b", EnyeRule::DropEnye, "AB"},
     {"SpacesKept", "  a  b ", EnyeRule::DropEnye, "  A  B "},
     {"Empty", "", EnyeRule::EnyeAsX, ""},
-    // Eight ASCII bytes at a time: whole words of letters and spaces, bytes just outside the
-    // letters, and an accent or a run of spaces inside a word.
+    // Long names: words of letters and spaces, bytes just outside the letters, and an accent
+    // or a run of spaces inside a word.
     {"LongAsciiName", "Rodriguez de la Cruz y Ortega", EnyeRule::DropEnye,
      "RODRIGUEZ DE LA CRUZ Y ORTEGA"},
     {"BytesBesideTheLetters", "abc{def[ghi@jkl`Az^~ Za", EnyeRule::DropEnye, "ABCDEFGHIJKLAZ ZA"},
@@ -148,7 +148,7 @@ constexpr TextCase kTidyCases[] = {
     {"DigitsBeforeWord", "12 L\xF3pez", "LOPEZ"},
     {"OnlySpaces", "    ", ""},
     {"NothingToTidy", "de la Cruz", "DE LA CRUZ"},
-    // Eight bytes at a time, a word ending in a space and the next one starting with one.
+    // Longer runs: a word ending in a space and the next one starting with one.
     {"SpaceEndsOneWordAndStartsTheNext", "abcdefg  hijklmn", "ABCDEFG HIJKLMN"},
     {"SpaceEndsAWord", "abcdefg hijklmno p", "ABCDEFG HIJKLMNO P"},
     {"LeadingSpacesOfAWord", "        abcdefgh", "ABCDEFGH"},
