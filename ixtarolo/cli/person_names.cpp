@@ -13,6 +13,17 @@ void PutByte(char*& field, NameWriter& name, char byte) {
   PutNameByte(name, static_cast<unsigned char>(byte));
 }
 
+// A character above 127, which may be the first enye: the enye is dropped, so the state after
+// it is the state at it.
+void PutLatinByte(char*& field, NameWriter& name, char byte, const char*& firstEnye,
+                  NameWriter& atEnye) {
+  PutByte(field, name, byte);
+  if (firstEnye == nullptr && (name.seen & kEnyeBit) != 0) {
+    firstEnye = field - 1;
+    atEnye = name;
+  }
+}
+
 }  // namespace
 
 bool ReadLatinName(std::string_view text, TextEncoding encoding, char* field, PersonName& name) {
@@ -23,6 +34,10 @@ bool ReadLatinName(std::string_view text, TextEncoding encoding, char* field, Pe
   const char* end = in + text.size();
   char* to = field;
   bool high = false;
+  // Up to the first enye the name with the enye as X is the same as with it dropped: where
+  // that form parts from this one, and this one's state there.
+  const char* firstEnye = nullptr;
+  NameWriter atEnye = writer;
   while (in < end) {
     if (end - in >= 8) {
       const uint64_t word = LoadWord(in);
@@ -48,18 +63,27 @@ bool ReadLatinName(std::string_view text, TextEncoding encoding, char* field, Pe
       if (end - in < 2) return false;
       const int latin = LatinUtf8Byte(lead, static_cast<unsigned char>(in[1]));
       if (latin < 0) return false;
-      PutByte(to, writer, static_cast<char>(latin));
+      PutLatinByte(to, writer, static_cast<char>(latin), firstEnye, atEnye);
       in += 2;
     } else {
       if (lead < 0xA0) return false;
-      PutByte(to, writer, *in++);
+      PutLatinByte(to, writer, *in++, firstEnye, atEnye);
       high = true;
     }
   }
   // Such a name gets its own message from the two steps.
   if (high && LooksLikeUtf8Letters(text)) return false;
   *to = '\0';
+  // Before the end of the first form, whose last space may give way to its NUL.
+  if (firstEnye != nullptr) {
+    NameWriter asX = StartName(name.preparedEnyeAsX.text, EnyeRule::EnyeAsX, true);
+    std::memcpy(asX.out, name.normalised.text, static_cast<size_t>(atEnye.length));
+    asX.length = atEnye.length;
+    asX.afterSpace = atEnye.afterSpace;
+    for (const char* c = firstEnye; c < to; ++c) PutNameByte(asX, static_cast<unsigned char>(*c));
+    name.preparedEnyeAsX.length = EndName(asX, nullptr);
+  }
   name.normalised.length = EndName(writer, &name.heldEnye);
-  FinishPersonName(field, name);
+  FinishPersonName(name);
   return true;
 }

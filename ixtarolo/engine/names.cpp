@@ -130,35 +130,39 @@ FieldText NormaliseTidiedPlainly(const char* source, EnyeRule rule, bool* sawEny
 
 namespace {
 
-// PrepareName into a field of its own, so that a large record is not copied for it.
-void PrepareNameInto(const char* typed, EnyeRule rule, bool* sawEnye, FieldText& result) {
-  const int length = NormaliseInto(typed, rule, true, result.text, sawEnye);
-  const int skip = LeadingPhraseLength(std::string_view(result.text, length), ParticleTable);
+// Drops the leading particle of a tidied name, in place.
+void DropLeadingParticle(FieldText& name) {
+  const int skip = LeadingPhraseLength(View(name), ParticleTable);
   if (skip > 0) {
-    std::memmove(result.text, result.text + skip, static_cast<size_t>(length - skip) + 1);
+    std::memmove(name.text, name.text + skip, static_cast<size_t>(name.length - skip) + 1);
   }
-  result.length = length - skip;
+  name.length -= skip;
 }
 
 }  // namespace
 
 FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
   FieldText result;
-  PrepareNameInto(typed, rule, sawEnye, result);
+  result.length = NormaliseInto(typed, rule, true, result.text, sawEnye);
+  DropLeadingParticle(result);
   return result;
 }
 
-void FinishPersonName(const char* typed, PersonName& name) {
+void FinishPersonName(PersonName& name) {
   name.particleLength = LeadingPhraseLength(View(name.normalised), ParticleTable);
-  // With the enye as X even the particle may differ ("Ñ de la Cruz" keeps its DE LA), so
-  // that form is prepared again from what was typed.
-  if (name.heldEnye) PrepareNameInto(typed, EnyeRule::EnyeAsX, nullptr, name.preparedEnyeAsX);
+  if (name.heldEnye) DropLeadingParticle(name.preparedEnyeAsX);
 }
 
 void PreparePersonName(const char* typed, PersonName& name) {
   name.normalised.length =
       NormaliseInto(typed, EnyeRule::DropEnye, true, name.normalised.text, &name.heldEnye);
-  FinishPersonName(typed, name);
+  // With the enye as X even the particle may differ ("Ñ de la Cruz" keeps its DE LA), so
+  // that form is normalised again from what was typed.
+  if (name.heldEnye) {
+    name.preparedEnyeAsX.length =
+        NormaliseInto(typed, EnyeRule::EnyeAsX, true, name.preparedEnyeAsX.text, nullptr);
+  }
+  FinishPersonName(name);
 }
 
 // A first word the initial passes over, with the space after it: the prefix alone shows that

@@ -111,10 +111,10 @@ struct PersonName {
 
 void PreparePersonName(const char* typed, PersonName& name);
 
-// The rest of PreparePersonName for a name whose normalised text and enye mark are written
-// already, by a reader that normalises as it converts: typed is the name as PreparePersonName
-// would read it.
-void FinishPersonName(const char* typed, PersonName& name);
+// The rest of PreparePersonName for a name normalised already, by a reader that normalises as
+// it converts: normalised and heldEnye written, and, when the name held an enye,
+// preparedEnyeAsX tidied with the enye as X, its particle not yet dropped.
+void FinishPersonName(PersonName& name);
 
 // The normalised name without its particle: what the stems read.
 inline std::string_view PreparedText(const PersonName& name) {

@@ -31,6 +31,11 @@ constexpr NameCase kNameCases[] = {
     {"LatinSymbolsDropped", "a\xC2\xA0" "b\xC2\xBF" "c \xC3\x97\xC3\xB7", kUtf8, true},
     {"DigitsAndPunctuation", "12 O'Higgins, Jr. 3rd", kUtf8, true},
     {"Empty", "", kUtf8, true},
+    // The form with the enye as X parts from the other at the first enye: an enye that is a
+    // word of its own keeps the spaces the other form drops.
+    {"EnyeAloneAtTheEnd", "Ana \xC3\xB1", kUtf8, true},
+    {"EnyeAloneBetweenWords", "de \xC3\x91 la Cruz", kUtf8, true},
+    {"EnyeAfterALongWord", "abcdefghij\xC3\xB1 k \xC3\x91", kUtf8, true},
     // Eight ASCII bytes at once, and where one word cannot be: the bytes beside the letters, a
     // word ending in a space before one starting with a space, leading spaces.
     {"BytesBesideTheLetters", "abc{def[ghi@jkl`Az^~ Za", kUtf8, true},
