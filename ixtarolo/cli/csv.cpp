@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ixtarolo/cli/byte_words.h"
+#include <emmintrin.h>
+
 
 namespace {
 
@@ -95,17 +96,36 @@ bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
     fields[count++] = std::string_view(fieldStart, static_cast<size_t>(start + at - fieldStart));
     fieldStart = start + at + 1;
   };
-  // Eight bytes at a time: field ends are too irregular for a branch on every byte.
-  const uint64_t delimiters = kEveryByte * static_cast<unsigned char>(delimiter);
-  uint64_t quotes = 0;
+  // Sixteen bytes at a time: field ends are too irregular for a branch on every byte. The
+  // last sixteen of a longer line are read again from its end, their bytes already seen
+  // shifted out.
+  const __m128i delimiters = _mm_set1_epi8(delimiter);
+  const __m128i quoteBytes = _mm_set1_epi8('"');
+  unsigned quotes = 0;
   size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    const uint64_t word = LoadWord(start + i);
-    quotes |= ZeroBytes(word ^ (kEveryByte * '"'));
-    for (uint64_t ends = ZeroBytes(word ^ delimiters); ends != 0; ends &= ends - 1) {
+  const auto endFields = [&](size_t at, unsigned ends) {
+    for (; ends != 0; ends &= ends - 1) {
       if (count == kMaxCsvFields) return false;  // the byte reader flags the record
-      endField(i + LowestByte(ends));
+      endField(at + static_cast<size_t>(__builtin_ctz(ends)));
     }
+    return true;
+  };
+  for (; i + 16 <= length; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quoteBytes)));
+    if (!endFields(i, static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters))))) {
+      return false;
+    }
+  }
+  if (i < length && length >= 16) {
+    const size_t last = length - 16;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + last));
+    const unsigned seen = static_cast<unsigned>(i - last);
+    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quoteBytes))) >> seen;
+    const unsigned ends =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters))) >> seen << seen;
+    if (!endFields(last, ends)) return false;
+    i = length;
   }
   for (; i < length; ++i) {
     quotes |= start[i] == '"';
@@ -283,7 +303,7 @@ CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size
   size_t i = 0;
   size_t quoteAt = 0;  // the next quote at or after i, or size; found again once passed
   bool quoteKnown = false;
-  const uint64_t lineFeeds = kEveryByte * '\n';
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
   while (i < size && (scan.records == 0 || scan.wholeEnd < enough)) {
     if (scanner.state == kCsvQuoted) {
       // Quoted text runs to the next quote, line feeds and all.
@@ -310,14 +330,15 @@ CsvScan ScanCsvRecords(CsvScanner& scanner, const char* bytes, size_t size, size
       continue;
     }
     // Outside quotes, up to the next quote, every line feed ends a record: those that end
-    // before `enough` are counted eight bytes at a time, the one that reaches it is found.
+    // before `enough` are counted sixteen bytes at a time, the one that reaches it is found.
     const size_t start = i;
     const size_t counted = std::max(start, std::min(quoteAt, enough > 0 ? enough - 1 : 0));
-    for (; i + 8 <= counted; i += 8) {
-      const uint64_t ends = ZeroBytes(LoadWord(bytes + i) ^ lineFeeds);
+    for (; i + 16 <= counted; i += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
       if (ends == 0) continue;
-      scan.records += static_cast<long>(((ends >> 7) * kEveryByte) >> 56);
-      scan.wholeEnd = i + HighestByte(ends) + 1;
+      scan.records += __builtin_popcount(ends);
+      scan.wholeEnd = i + static_cast<size_t>(31 - __builtin_clz(ends)) + 1;
     }
     for (; i < counted; ++i) {
       if (bytes[i] != '\n') continue;

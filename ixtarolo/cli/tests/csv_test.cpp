@@ -85,6 +85,13 @@ constexpr Case kCases[] = {
     {"CrBeforeDelimiter", "a\r,b\n", "[a\r|b]"},
     {"CrAfterClosingQuote", "\"a\"\rb,c\n", "[a\rb|c]?0"},
     {"CrAfterClosingQuoteAtTheEnd", "x,\"a\"\r", "[x|a\r]?1"},
+    // Lines of sixteen bytes and more, read sixteen at a time and the last sixteen again: a
+    // delimiter in the bytes read twice, at the last byte, and quotes on either side.
+    {"SixteenBytes", "abcdefghijklmn,p\n", "[abcdefghijklmn|p]"},
+    {"DelimiterReadTwice", "abcdefgh,jklmno,qrstu,w\n", "[abcdefgh|jklmno|qrstu|w]"},
+    {"DelimiterLastOfLongLine", "abcdefghijklmnop,\n", "[abcdefghijklmnop|]"},
+    {"QuoteAfterSixteenBytes", "abcdefghijklmnopq\"r,s\n", "[abcdefghijklmnopq\"r|s]?0"},
+    {"QuoteReadTwice", "abcdefghij\"klmnopqrstuv,0\n", "[abcdefghij\"klmnopqrstuv|0]?0"},
     {"CrAtTheEndIsData", "a,b\r", "[a|b\r]"},
     {"QuoteAfterCrInUnquoted", "a\r\"b\n", "[a\r\"b]?0"},
     {"DoubledQuoteThenCrlf", "\"a\"\"\"\r\n", "[a\"]"},
@@ -150,6 +157,24 @@ TEST_P(CsvScanTest, EndsRecordsWhereTheReaderDoes) {
     }
     EXPECT_EQ(scannedEnds[0], readerEnds) << "pieces of " << piece;
     EXPECT_EQ(scannedEnds[1], readerEnds) << "pieces of " << piece << ", byte by byte";
+  }
+}
+
+// With `enough` at every place, the records counted in bulk before it and the one that
+// reaches it come out as one step of the rules per byte finds them; each case is repeated so
+// that its records run longer than one load.
+TEST_P(CsvScanTest, CountsRecordsUpToEnoughAsTheRulesDo) {
+  std::string bytes;
+  for (int i = 0; i < 6; ++i) bytes += GetParam().input;
+  for (size_t enough = 0; enough <= bytes.size() + 1; ++enough) {
+    CsvScanner fast{','};
+    CsvScanner plain{','};
+    const CsvScan a = ScanCsvRecords(fast, bytes.data(), bytes.size(), enough);
+    const CsvScan b = ScanCsvRecordsByteByByte(plain, bytes.data(), bytes.size(), enough);
+    EXPECT_EQ(a.records, b.records) << "enough " << enough;
+    EXPECT_EQ(a.wholeEnd, b.wholeEnd) << "enough " << enough;
+    EXPECT_EQ(a.scanned, b.scanned) << "enough " << enough;
+    EXPECT_EQ(fast.state, plain.state) << "enough " << enough;
   }
 }
 
