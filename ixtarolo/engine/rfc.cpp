@@ -113,13 +113,18 @@ int HomoclavePairSum(std::string_view text) {
   // the one before it, so only the previous digit needs keeping, as the row of the next step.
   // That row is the byte's whatever the row before, so it is read from the first row: each
   // lookup then waits for no other.
+  // Two characters a turn, as the loop's own steps cost about as much as a lookup.
   int sum = 0;
   unsigned row = 0;
-  for (const char c : text) {
-    const unsigned byte = static_cast<unsigned char>(c);
-    sum += kPairSteps.step[row + byte].share;
-    row = kPairSteps.step[byte].nextRow;
+  size_t i = 0;
+  for (; i + 2 <= text.size(); i += 2) {
+    const unsigned first = static_cast<unsigned char>(text[i]);
+    const unsigned second = static_cast<unsigned char>(text[i + 1]);
+    sum += kPairSteps.step[row + first].share +
+           kPairSteps.step[kPairSteps.step[first].nextRow + second].share;
+    row = kPairSteps.step[second].nextRow;
   }
+  if (i < text.size()) sum += kPairSteps.step[row + static_cast<unsigned char>(text[i])].share;
   return sum;
 }
 
