@@ -105,6 +105,14 @@ char* WriteText(char* out, std::string_view text) {
   return out + text.size();
 }
 
+// A key of its full length, or none: a copy of known size, which needs no call.
+template <size_t kLength>
+char* WriteKey(char* out, std::string_view key) {
+  if (key.empty()) return out;
+  std::memcpy(out, key.data(), kLength);
+  return out + kLength;
+}
+
 void Advance(OutputBytes& output, const char* end) {
   output.size = static_cast<size_t>(end - output.bytes.data());
 }
@@ -202,14 +210,14 @@ bool WriteBatchRow(const CsvRecord& record, const BatchRowFormat& format, long r
     }
   }
   // The fields are joined by one delimiter fewer than there are, and each is followed by one.
+  // Most rows are padded by none, so most take one turn here.
   const size_t written = record.fieldCount > 0 ? record.fieldCount - 1 : 0;
-  std::memset(out, delimiter, delimiters - written);
-  out += delimiters - written;
-  out = WriteText(out, rfcText);
+  for (size_t i = written; i < delimiters; ++i) *out++ = delimiter;
+  out = WriteKey<kRfcLength>(out, rfcText);
   *out++ = delimiter;
-  out = WriteText(out, curpText);
+  out = WriteKey<kCurpLength>(out, curpText);
   *out++ = delimiter;
-  out = WriteCsvField(out, error, delimiter);
+  if (!error.empty()) out = WriteCsvField(out, error, delimiter);
   out = WriteText(out, "\r\n");
   Advance(output, out);
   return error.empty();
