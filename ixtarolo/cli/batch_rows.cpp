@@ -190,8 +190,8 @@ bool WriteBatchRow(const CsvRecord& record, const BatchRowFormat& format, long r
   const std::string_view rfcText = keys.rfc, curpText = keys.curp;
   // A short row is padded with empty fields to the header's width.
   const size_t delimiters = std::max(record.fieldCount, columns.count);
-  // A plain line holds no quote and no line feed, so only a CR in it would need quotes.
-  const bool asRead = record.plain && record.plainLine.find('\r') == std::string_view::npos;
+  // A plain line holds no quote, CR or line feed: no field of it needs quotes.
+  const bool asRead = record.plain;
   size_t fieldBytes = record.plainLine.size();
   if (!asRead) {
     fieldBytes = 0;

@@ -65,7 +65,7 @@ void ReadAhead(CsvInput& input, size_t wanted) {
   while (input.filled < wanted && !input.ended) ReadOnce(input);
 }
 
-// Takes a record without any quote in one piece, as most are: its fields are views of the
+// Takes a record without any quote or CR but its line end's in one piece, as most are: its fields are views of the
 // buffer. False, with nothing consumed, for any other record, which is then read byte by
 // byte. Reads only while the buffer holds no whole line, as the byte reader would.
 bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
@@ -101,6 +101,8 @@ bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
   // shifted out.
   const __m128i delimiters = _mm_set1_epi8(delimiter);
   const __m128i quoteBytes = _mm_set1_epi8('"');
+  const __m128i crBytes = _mm_set1_epi8('\r');
+  // Quotes, and CRs, which a plain line written back as it was read must not hold.
   unsigned quotes = 0;
   size_t i = 0;
   const auto endFields = [&](size_t at, unsigned ends) {
@@ -112,7 +114,8 @@ bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
   };
   for (; i + 16 <= length; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
-    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quoteBytes)));
+    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(bytes, quoteBytes), _mm_cmpeq_epi8(bytes, crBytes))));
     if (!endFields(i, static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters))))) {
       return false;
     }
@@ -121,14 +124,16 @@ bool ReadPlainRecord(CsvInput& input, CsvRecord& record) {
     const size_t last = length - 16;
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + last));
     const unsigned seen = static_cast<unsigned>(i - last);
-    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quoteBytes))) >> seen;
+    quotes |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                  _mm_cmpeq_epi8(bytes, quoteBytes), _mm_cmpeq_epi8(bytes, crBytes)))) >>
+              seen;
     const unsigned ends =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, delimiters))) >> seen << seen;
     if (!endFields(last, ends)) return false;
     i = length;
   }
   for (; i < length; ++i) {
-    quotes |= start[i] == '"';
+    quotes |= start[i] == '"' || start[i] == '\r';
     if (start[i] != delimiter) continue;
     if (count == kMaxCsvFields) return false;
     endField(i);

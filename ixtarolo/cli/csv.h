@@ -52,8 +52,8 @@ struct CsvRecord {
   bool unterminated = false;  // a quoted field still open at the end of the input
   bool blank = false;         // an empty line
   CsvLimit overLimit = CsvLimit::None;  // the first bound the record passed; then no fields
-  // A record without any quote, read in one piece: its bytes without the line end, which the
-  // fields are views of. Empty otherwise.
+  // A record without any quote or CR, read in one piece: its bytes without the line end, which
+  // the fields are views of. Empty otherwise.
   bool plain = false;
   std::string_view plainLine;
   std::string text;  // the fields' bytes one after another, kept between records for reuse
@@ -62,7 +62,7 @@ struct CsvRecord {
 
 // False at the end of the input (or when a read failed: see readError). Line ends are CRLF
 // or LF. A record read while a read failed is cut short: readError is set when it returns.
-// A record without quotes is taken in one piece; others follow kCsvRules, taking runs of
+// A record without quotes or CRs is taken in one piece; others follow kCsvRules, taking runs of
 // plain text at once.
 bool ReadCsvRecord(CsvInput& input, CsvRecord& record);
 
