@@ -13,6 +13,9 @@ void PutByte(char*& field, NameWriter& name, char byte) {
   PutNameByte(name, static_cast<unsigned char>(byte));
 }
 
+// A byte from 1 to 127.
+bool IsAsciiCharacter(char byte) { return static_cast<unsigned char>(byte) - 1u < 0x7Fu; }
+
 // A character above 127, which may be the first enye: the enye is dropped, so the state after
 // it is the state at it.
 void PutLatinByte(char*& field, NameWriter& name, char byte, const char*& firstEnye,
@@ -53,8 +56,11 @@ bool ReadLatinName(std::string_view text, TextEncoding encoding, char* field, Pe
         continue;
       }
       for (const char* ascii = in + LowestByte(others); in < ascii; ++in) PutByte(to, writer, *in);
-    } else if (static_cast<unsigned char>(*in) - 1u < 0x7Fu) {
-      PutByte(to, writer, *in++);
+    } else if (IsAsciiCharacter(*in)) {
+      // Fewer than eight bytes are left, and will be: their ASCII run needs no other test.
+      do {
+        PutByte(to, writer, *in++);
+      } while (in < end && IsAsciiCharacter(*in));
       continue;
     }
     // A NUL, or a byte above 127.
