@@ -114,7 +114,12 @@ void BM_SparkStep(benchmark::State& state) {
   std::mt19937 random(2);
   std::uniform_real_distribution<float> spread(-5.0f, 5.0f);
   for (Spark& s : sparks) s = Spark{500.0f, spread(random), 300.0f, spread(random)};
+  // Relaunched every 4000 steps, as shells are: left to slow for ever, the speeds would sink
+  // into denormal floats, which no frame meets and which are many times slower.
+  const std::vector<Spark> launched = sparks;
+  int32_t steps = 0;
   for (auto _ : state) {
+    if (++steps % 4000 == 0) sparks = launched;
     form->moveSparksInAir(sparks.data(), count, 0.9975f, 0.00024f);
     benchmark::ClobberMemory();
   }
