@@ -5,6 +5,7 @@
 
 #include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
+#include "zarerodi/engine/packed_pixels.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/spark_moves.h"
 
@@ -47,8 +48,34 @@ struct Avx2Sparks {
     d = _mm256_shuffle_ps(t1, t3, 0xEE);        \
   } while (0)
 
+// For each 8-bit mask, the lanes whose bit is set, lowest first, one byte each: the order that
+// packs the chosen lanes of a register to its front.
+struct PackOrders {
+  uint64_t lanes[256];
+};
+constexpr PackOrders MakePackOrders() {
+  PackOrders orders{};
+  for (uint32_t mask = 0; mask < 256; ++mask) {
+    int32_t packed = 0;
+    for (uint32_t lane = 0; lane < 8; ++lane) {
+      if (mask & (1u << lane)) orders.lanes[mask] |= uint64_t{lane} << (8 * packed++);
+    }
+  }
+  return orders;
+}
+constexpr PackOrders kPackOrders = MakePackOrders();
+
+// Appends the lanes of v chosen by mask to out[count...] (all eight words are written) and
+// returns the new count.
+inline int32_t PackLanes(__m256i v, int mask, uint32_t* out, int32_t count) {
+  const __m256i order = _mm256_cvtepu8_epi32(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackOrders.lanes[mask])));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_permutevar8x32_epi32(v, order));
+  return count + __builtin_popcount(static_cast<unsigned>(mask));
+}
+
 // Eight sparks at a time: visibility, rounding, the bounds test and the byte offset in
-// lanes, then one 3-byte write per pixel hit.
+// lanes; the offsets of the pixels hit are packed, then written.
 void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
                     uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
   const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
@@ -58,9 +85,8 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
   const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(endRow - firstRow), flip);
   const __m256i first = _mm256_set1_epi32(firstRow);
   const __m256i stride = _mm256_set1_epi32(width);
-  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
-                red = static_cast<uint8_t>(color >> 16);
-  alignas(32) uint32_t offset[8];
+  alignas(32) uint32_t packed[kPackedPixels + 8];
+  int32_t n = 0;
   const float* p = &sparks[0].x;
   int32_t i = 0;
   for (; i + 8 <= count; i += 8, p += 32) {
@@ -73,20 +99,17 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_xor_si256(c, flip)),
                                             _mm256_cmpgt_epi32(rows, _mm256_xor_si256(_mm256_sub_epi32(r, first), flip)));
     const __m256 fast = _mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ);
-    int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
-    if (mask == 0) continue;
+    const int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
     // Frames within the area bound (64 M pixels and the hidden columns) keep every byte
     // offset below 2^31.
     const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(r, stride), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
-                       _mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)));
-    for (; mask; mask &= mask - 1) {
-      uint8_t* at = frame + offset[__builtin_ctz(static_cast<unsigned>(mask))];
-      at[0] = blue;
-      at[1] = green;
-      at[2] = red;
+    n = PackLanes(_mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)), mask, packed, n);
+    if (n >= kPackedPixels) {
+      PutPackedPixels(frame, packed, n, color);
+      n = 0;
     }
   }
+  PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
@@ -121,25 +144,26 @@ void PixelOffsetsAvx2(const Spark* sparks, int32_t count, float minSpeed, int32_
   kReferenceKernels.pixelOffsets(sparks + i, count - i, minSpeed, width, height, offsets + i);
 }
 
-// Eight offsets at a time; unsigned comparisons, so kHiddenPixel and offsets below the range fail.
+// Eight offsets at a time, those in the range packed, then written; unsigned comparisons, so
+// kHiddenPixel and offsets below the range fail.
 void PlotOffsetsAvx2(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
                      uint32_t firstByte, uint32_t endByte) {
   const __m256i flip = _mm256_set1_epi32(INT32_MIN);
   const __m256i first = _mm256_set1_epi32(static_cast<int32_t>(firstByte));
   const __m256i span = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int32_t>(endByte - firstByte)), flip);
-  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
-                red = static_cast<uint8_t>(color >> 16);
+  alignas(32) uint32_t packed[kPackedPixels + 8];
+  int32_t n = 0;
   int32_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
     const __m256i inside = _mm256_cmpgt_epi32(span, _mm256_xor_si256(_mm256_sub_epi32(v, first), flip));
-    for (int m = _mm256_movemask_ps(_mm256_castsi256_ps(inside)); m; m &= m - 1) {
-      uint8_t* at = frame + offsets[i + __builtin_ctz(static_cast<unsigned>(m))];
-      at[0] = blue;
-      at[1] = green;
-      at[2] = red;
+    n = PackLanes(v, _mm256_movemask_ps(_mm256_castsi256_ps(inside)), packed, n);
+    if (n >= kPackedPixels) {
+      PutPackedPixels(frame, packed, n, color);
+      n = 0;
     }
   }
+  PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);
 }
 

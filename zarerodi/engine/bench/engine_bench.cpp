@@ -114,7 +114,12 @@ void BM_SparkStep(benchmark::State& state) {
   std::mt19937 random(2);
   std::uniform_real_distribution<float> spread(-5.0f, 5.0f);
   for (Spark& s : sparks) s = Spark{500.0f, spread(random), 300.0f, spread(random)};
+  // Relaunched every 4000 steps, as shells are: left to slow for ever, the speeds would sink
+  // into denormal floats, which no frame meets and which are many times slower.
+  const std::vector<Spark> launched = sparks;
+  int32_t steps = 0;
   for (auto _ : state) {
+    if (++steps % 4000 == 0) sparks = launched;
     form->moveSparksInAir(sparks.data(), count, 0.9975f, 0.00024f);
     benchmark::ClobberMemory();
   }
@@ -325,7 +330,7 @@ void SweepArgs(benchmark::internal::Benchmark* b) {
 
 // Defaults (5 shells of 400 sparks, power 5, life 500) and the largest settings (10 of 10000,
 // power 10, life 1000): each screen on one thread, three 4K monitors on 1 to 8; then the
-// cost per pixel and per spark.
+// cost per pixel.
 void WholeFrameArgs(benchmark::internal::Benchmark* b) {
   constexpr int64_t kSettings[][4] = {{5, 400, 5, 500}, {10, 10000, 10, 1000}};
   for (const auto& set : kSettings) {
@@ -335,6 +340,13 @@ void WholeFrameArgs(benchmark::internal::Benchmark* b) {
     }
   }
   for (const auto& size : kPixelCurve) b->Args({size[0], size[1], 5, 400, 5, 500, 1});
+}
+
+// 1 k to 100 k sparks at 1920x1080. Every count times the same frames (31 to 430): sparks slow
+// down and fade as a burst ages, so a count that ran further into the show would do less work
+// a spark.
+constexpr int64_t kSparkCurveFrames = 400;
+void SparkCurveArgs(benchmark::internal::Benchmark* b) {
   for (int64_t sparks : {100, 1000, 3000, 10000}) b->Args({1920, 1080, 10, sparks, 5, 500, 1});
 }
 
@@ -381,6 +393,12 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->Apply(SparkCurveArgs)
+    ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kSparkCurveFrames);
 BENCHMARK(BM_RenderedFrames)
     ->Args({3840, 2160})
     ->ArgNames({"w", "h"})
