@@ -1,7 +1,8 @@
 // The sweep of the fast forms that smokes and lights a band of rows while they are in cache.
 // T gives the byte vectors: kBytes, V, Load, Store, Stream, Set1, Average (rounded up), Xor,
 // Or, And, Subtract, SubtractSaturated, AddSaturated, Select (lanes of a where the mask is
-// set), Fence, and RowLight (fills a light row for a squared row distance).
+// set), Fence, Prefetch (a hint, into the caches) and RowLight (fills a light row for a
+// squared row distance).
 #pragma once
 
 #include <cstddef>
@@ -99,6 +100,10 @@ inline void SmokeByte(uint8_t* dest, const uint8_t* src, size_t rowBytes, int32_
   *dest = static_cast<uint8_t>(value < 0 ? 0 : value);
 }
 
+// How far ahead of the row below a streamed smoke asks for its bytes: the processor's own
+// prefetch alone leaves the sweep waiting on memory.
+constexpr size_t kPrefetchAhead = 4096;
+
 // Smoke of a span; with `light`, each tap above is lit once the smoke has read it, as nothing
 // reads it after that. Streamed: one unaligned vector, then aligned ones past the caches.
 // A vector that overlaps the one before would read lit taps again: with light, a span starts
@@ -157,6 +162,7 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
       k = n - reinterpret_cast<uintptr_t>(dest) % n;
     }
     for (; k + n <= bytes; k += n) {
+      T::Prefetch(src + k + rowBytes + kPrefetchAhead);
       T::Stream(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
       if (light) lightAbove(k, up);
     }
