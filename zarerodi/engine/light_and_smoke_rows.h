@@ -1,8 +1,8 @@
 // The sweep of the fast forms that smokes and lights a band of rows while they are in cache.
 // T gives the byte vectors: kBytes, V, Load, Store, Stream, Set1, Average (rounded up), Xor,
 // Or, And, Subtract, SubtractSaturated, AddSaturated, Select (lanes of a where the mask is
-// set), Fence, Prefetch (a hint, into the caches) and RowLight (fills a light row for a
-// squared row distance).
+// set), Fence, Prefetch (a hint, into the caches) and RowLight (fills the blocks [first, last)
+// of a light row for a squared row distance; it may write zeros over the 8 blocks after).
 #pragma once
 
 #include <cstddef>
@@ -201,12 +201,19 @@ class BandLight {
   // The light row of a row, or null where it is dark.
   const uint8_t* LightOf(int32_t row) {
     const int32_t blockRow = row & ~1;
-    if (radius_ == 0 || RowIsDark(extent_, blockRow, f_.lightY, radius_)) return nullptr;
-    if (!setUp_) SetUp();
+    if (radius_ == 0 || RowIsDark(extent_, blockRow, f_.lightY)) return nullptr;
     const int32_t slot = (blockRow >> 1) & 1;
     if (slotRow_[slot] != blockRow) {
       const uint32_t dy = static_cast<uint32_t>(blockRow) - static_cast<uint32_t>(f_.lightY);
-      rowLight_(dy * dy, slots_[slot]);
+      const BlockColumns lit = LitColumnsOfRow(extent_, f_.lightX, dy * dy);
+      if (lit.first == lit.last) return nullptr;
+      if (!setUp_) SetUp();
+      // Outside the columns lit now the row must hold 0: clear what an earlier row lit there.
+      BlockColumns& held = slotColumns_[slot];
+      if (held.first < lit.first) ClearBlocks(slots_[slot], held.first, lit.first < held.last ? lit.first : held.last);
+      if (held.last > lit.last) ClearBlocks(slots_[slot], lit.last > held.first ? lit.last : held.first, held.last);
+      rowLight_(dy * dy, lit.first, lit.last, slots_[slot]);
+      held = lit;
       slotRow_[slot] = blockRow;
     }
     return slots_[slot];
@@ -234,8 +241,12 @@ class BandLight {
     slots_[1] = parts.otherRowLight;
     for (uint8_t* slot : slots_) std::memset(slot - kRowLightSlack, 0, rowBytes_ + 2 * kRowLightSlack);
     std::memset(parts.levels, 0, LightColumnEntries(f_.width));
-    rowLight_ = typename T::RowLight(f_.lightX, radius_, extent_, parts);
+    rowLight_ = typename T::RowLight(f_.lightX, radius_, parts);
     setUp_ = true;
+  }
+
+  static void ClearBlocks(uint8_t* rowLight, int32_t first, int32_t last) {
+    std::memset(rowLight + static_cast<size_t>(first) * 6, 0, static_cast<size_t>(last - first) * 6);
   }
 
   const LightAndSmokeFrame& f_;
@@ -247,6 +258,7 @@ class BandLight {
   typename T::RowLight rowLight_{};
   uint8_t* slots_[2] = {};
   int32_t slotRow_[2] = {-1, -1};
+  BlockColumns slotColumns_[2] = {};  // the blocks each slot may hold light in
   bool setUp_ = false;
 };
 

@@ -131,14 +131,13 @@ __m128 UnsignedToFloat(__m128i v) {
   return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
 }
 
-// Fills the light row for a squared row distance, four blocks at a time.
+// Fills blocks [first, last) of the light row for a squared row distance, four blocks at a time.
 struct RowLightSse2 {
   RowLightSse2() = default;
-  RowLightSse2(int32_t, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
-      : first(extent.firstColumn), last(extent.lastColumn), parts(parts),
-        limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+  RowLightSse2(int32_t, uint32_t radius, const LightScratch& parts)
+      : parts(parts), limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
         r(_mm_set1_ps(static_cast<float>(radius))) {}
-  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
+  void operator()(uint32_t dySquared, int32_t first, int32_t last, uint8_t* rowLight) const {
     const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 full = _mm_set1_ps(255.0f);
@@ -158,7 +157,6 @@ struct RowLightSse2 {
       }
     }
   }
-  int32_t first = 0, last = 0;
   LightScratch parts{};
   __m128i limit{};
   __m128 r{};
