@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// The buffers a run keeps from frame to frame: a 4K frame's rows are 25 MB, and taking fresh
-// pages for them and their deflated copy every frame costs more than filling them.
+// The buffers a run keeps from frame to frame: a 4K frame's rows are 25 MB, and fresh pages
+// for them and their deflated copy every frame take several times as long as the frame.
 struct PngWork {
   std::vector<uint8_t> rows;    // each row's filter byte, then red, green, blue
   std::vector<uint8_t> packed;  // the rows deflated
