@@ -1,8 +1,9 @@
 // The sweep of the fast forms that smokes and lights a band of rows while they are in cache.
 // T gives the byte vectors: kBytes, V, Load, Store, Stream, Set1, Average (rounded up), Xor,
 // Or, And, Subtract, SubtractSaturated, AddSaturated, Select (lanes of a where the mask is
-// set), Fence, Prefetch (a hint, into the caches) and RowLight (fills the blocks [first, last)
-// of a light row for a squared row distance; it may write zeros over the 8 blocks after).
+// set), Fence, Prefetch (a hint for an address, which may lie past the block) and RowLight
+// (fills the blocks [first, last) of a light row for a squared row distance; it may write
+// zeros over the 8 blocks after).
 #pragma once
 
 #include <cstddef>
@@ -115,7 +116,7 @@ size_t SmokeRun(uint8_t* dest, uint8_t* src, size_t k, ptrdiff_t until, size_t e
   for (; k + T::kBytes <= end && static_cast<ptrdiff_t>(k) < until; k += T::kBytes) {
     V up;
     if (kStream) {
-      T::Prefetch(src + k + rowBytes + kPrefetchAhead);
+      T::Prefetch(reinterpret_cast<uintptr_t>(src + k + rowBytes) + kPrefetchAhead);
       T::Stream(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
     } else {
       T::Store(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
@@ -200,7 +201,7 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     V up;
     const V smoke = Smoke<T>(src + k, rowBytes, c, &up);
     if (stream) {
-      T::Prefetch(src + k + rowBytes + kPrefetchAhead);
+      T::Prefetch(reinterpret_cast<uintptr_t>(src + k + rowBytes) + kPrefetchAhead);
       T::Stream(dest + k, smoke);
     } else {
       T::Store(dest + k, smoke);

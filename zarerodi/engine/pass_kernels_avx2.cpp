@@ -240,7 +240,7 @@ struct Avx2Vectors {
   static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   static void Fence() { _mm_sfence(); }
-  static void Prefetch(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+  static void Prefetch(uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
 };
 
 }  // namespace

@@ -179,7 +179,7 @@ struct Sse2Vectors {
   static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
   static void Fence() { _mm_sfence(); }
-  static void Prefetch(const uint8_t* p) { _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0); }
+  static void Prefetch(uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
 };
 
 }  // namespace
