@@ -83,6 +83,10 @@ Var RemoveSettingsBox
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
 !define MUI_UNWELCOMEFINISHPAGE_BITMAP "${IXZ_RESOURCES}\installer-welcome.bmp"
 
+; The licence on a page of its own first: its English text is the one that binds, in both
+; languages, so the Spanish page shows it too, with a line above that says so.
+!define MUI_LICENSEPAGE_TEXT_TOP "$(LicenceTop)"
+!insertmacro MUI_PAGE_LICENSE "${IXZ_STAGE}\LICENSE"
 Page custom OptionsPageShow OptionsPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -98,6 +102,13 @@ UninstPage custom un.RemovePageShow un.RemovePageLeave
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Spanish"
 
+LangString LicenceTop ${LANG_ENGLISH} "You may use and pass on the programs under the MIT licence:"
+LangString LicenceTop ${LANG_SPANISH} "Puede usar y distribuir los programas con la licencia MIT, en inglés:"
+; Named as the files they open, in plain letters, which every code page can name.
+LangString ReadmeLink ${LANG_ENGLISH} "${CALCULATOR_NAME} - README"
+LangString ReadmeLink ${LANG_SPANISH} "${CALCULATOR_NAME} - LEEME"
+LangString ReadmeFile ${LANG_ENGLISH} "README.txt"
+LangString ReadmeFile ${LANG_SPANISH} "LEEME.txt"
 LangString OptionsTitle ${LANG_ENGLISH} "Installation options"
 LangString OptionsTitle ${LANG_SPANISH} "Opciones de instalación"
 LangString OptionsSubtitle ${LANG_ENGLISH} "Choose who may use the programs and whether to start using the screen saver."
@@ -182,6 +193,13 @@ LangString RemoveSettings ${LANG_SPANISH} "&Borrar también mi configuración de
 !macroend
 !insertmacro IsOurSaver ""
 !insertmacro IsOurSaver "un."
+
+; The readme's Start-menu link under both of its names: the uninstaller may speak another
+; language than the setup did.
+!macro DeleteReadmeLinks
+  Delete "$SMPROGRAMS\${CALCULATOR_NAME} - README.lnk"
+  Delete "$SMPROGRAMS\${CALCULATOR_NAME} - LEEME.lnk"
+!macroend
 
 !macro SelectRoots
   ${If} $AllUsers = 1
@@ -325,6 +343,9 @@ Section "-Programs"
   SetOutPath "$INSTDIR"
   File "${IXZ_STAGE}\ixtarolo.exe"
   File "${IXZ_STAGE}\ixtarolo-cli.exe"
+  File "${IXZ_STAGE}\LICENSE"
+  File "${IXZ_STAGE}\THIRD-PARTY-NOTICES.txt"
+  File "${IXZ_STAGE}\LEEME.txt"
   File "${IXZ_STAGE}\README.txt"
   ${If} $AllUsers = 1
     ; Windows lists the screen savers found in the system folder.
@@ -341,6 +362,9 @@ Section "-Programs"
 
   CreateShortcut "$SMPROGRAMS\${CALCULATOR_NAME}.lnk" "$INSTDIR\ixtarolo.exe" "" \
       "$INSTDIR\ixtarolo.exe" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
+  ; The readme in the setup's language; an upgrade in the other language leaves no second link.
+  !insertmacro DeleteReadmeLinks
+  CreateShortcut "$SMPROGRAMS\$(ReadmeLink).lnk" "$INSTDIR\$(ReadmeFile)"
 
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "$(DisplayName)"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -427,6 +451,10 @@ Section "un.Uninstall"
   Delete "$SMPROGRAMS\${CALCULATOR_NAME}.lnk"
   Delete "$INSTDIR\ixtarolo.exe"
   Delete "$INSTDIR\ixtarolo-cli.exe"
+  !insertmacro DeleteReadmeLinks
+  Delete "$INSTDIR\LICENSE"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+  Delete "$INSTDIR\LEEME.txt"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\${SAVER_FILE}"
   ${If} $AllUsers = 1

@@ -1,5 +1,6 @@
-# Fills the release folder: strips the programs, zips them, makes the installer, sums them all.
-#   cmake -DPROGRAMS=a;b;c -DREADME=... -DRELEASE_DIR=... -DVERSION=... -DSOURCE_DIR=... -DMAKENSIS=...
+# Fills the release folder: strips the programs, zips them with their texts, makes the installer,
+# sums them all.
+#   cmake -DPROGRAMS=a;b;c -DTEXTS=d;e;f -DRELEASE_DIR=... -DVERSION=... -DSOURCE_DIR=... -DMAKENSIS=...
 #         -DZIP=... -DOBJCOPY=... -DINSTALLER_SCRIPT=... -DVERSION_HEADER=... [-DSIGN_TOOL=...]
 #         -P make-release.cmake
 # Two runs on the same commit give the same bytes, wherever and whenever they run: the only
@@ -55,10 +56,14 @@ endforeach()
 list(TRANSFORM names PREPEND ${RELEASE_DIR}/ OUTPUT_VARIABLE paths)
 file(CHMOD ${paths} PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# The README beside the programs, as text that opens anywhere without a network.
-file(COPY_FILE ${README} ${RELEASE_DIR}/README.txt)
-file(CHMOD ${RELEASE_DIR}/README.txt PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND names README.txt)
+# The licence, the notices and the readme beside the programs, as texts that open anywhere
+# without a network.
+foreach(text IN LISTS TEXTS)
+  get_filename_component(name ${text} NAME)
+  file(COPY_FILE ${text} ${RELEASE_DIR}/${name})
+  file(CHMOD ${RELEASE_DIR}/${name} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  list(APPEND names ${name})
+endforeach()
 execute_process(COMMAND touch -d @${epoch} -- ${names}
   WORKING_DIRECTORY ${RELEASE_DIR} COMMAND_ERROR_IS_FATAL ANY)
 

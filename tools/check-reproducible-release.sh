@@ -112,7 +112,8 @@ mkdir -p "$unpacked/zip" "$unpacked/setup"
 # The check's own folders, user and host have names of its choosing, so any trace of them is a
 # leak. The user's checkout, home folder, user and host names can be anything (/src, /root,
 # root): those are looked for only where they cannot turn up by right, in the toolchain's and
-# the installer's own strings or in the README that ships as README.txt.
+# the installer's own strings or in the copyright files of Debian's packages that the shipped
+# notices reproduce (read from the packages, not from the notices, which could leak).
 words=("$work" "$other_host" "$other_user")
 whole_words=()
 texts_by_right=$(
@@ -121,12 +122,13 @@ texts_by_right=$(
     strings -a -n 4 "$(i686-w64-mingw32-g++-posix -print-file-name="$library")"
   done
   find /usr/share/nsis -type f -exec strings -a -n 4 {} +
-  cat "$root/README.md"
+  sed -n 's/^   Debian packages\?: //p' "$first_release/THIRD-PARTY-NOTICES.txt" | tr -d '\r' |
+    tr ',' '\n' | while read -r package; do cat "/usr/share/doc/$package/copyright"; done
 )
 for folder in "$root" "${HOME:-/}"; do
   [ "$folder" = / ] && continue
   if grep -qiF -- "$folder" <<<"$texts_by_right"; then
-    echo "reproduce: '$folder' occurs in the toolchain's strings or the README; not looked for"
+    echo "reproduce: '$folder' occurs in the toolchain's strings or the notices' sources; not looked for"
   else
     words+=("$folder")
   fi
@@ -136,7 +138,7 @@ for name in "$(id -un)" "$(hostname)"; do
   if [ "${#name}" -lt 4 ]; then
     echo "reproduce: '$name' too short to look for"
   elif grep -qiwF -- "$name" <<<"$texts_by_right"; then
-    echo "reproduce: '$name' occurs in the toolchain's strings or the README; not looked for"
+    echo "reproduce: '$name' occurs in the toolchain's strings or the notices' sources; not looked for"
   else
     whole_words+=("$name")
   fi
@@ -155,10 +157,19 @@ if [ -z "$found" ]; then pass "no build folder, user or host name in the shipped
 else fail "found in shipped bytes:$found"; fi
 # The installer's files carry the commit's time, in the two-second steps of the DOS time that
 # makensis keeps (an odd second comes out one second earlier).
-listed=$(TZ=UTC0 7z l "$first_release"/*-setup.exe | grep -E ' (ixtarolo\.exe|ixtarolo-cli\.exe|zarerodi\.scr)$' || true)
+shipped_names='ixtarolo\.exe|ixtarolo-cli\.exe|zarerodi\.scr|LICENSE|THIRD-PARTY-NOTICES\.txt|LEEME\.txt|README\.txt'
+listed=$(TZ=UTC0 7z l "$first_release"/*-setup.exe | grep -E " ($shipped_names)\$" || true)
 expected_time=$(TZ=UTC0 date -d "@$((epoch - epoch % 2))" '+%Y-%m-%d %H:%M:%S')
-if [ -n "$listed" ] && ! grep -qv "^$expected_time " <<<"$listed"; then pass "the installer's files are dated $expected_time"
-else fail "the installer's files are not dated $expected_time: $listed"; fi
+if [ "$(wc -l <<<"$listed")" -eq 7 ] && ! grep -qv "^$expected_time " <<<"$listed"; then
+  pass "the installer's seven files are dated $expected_time"
+else fail "the installer's seven files are not all there dated $expected_time: $listed"; fi
+# And the ZIP's, in its local DOS time, which the release writes as UTC (zip rounds an odd
+# second up).
+zipped=$(TZ=UTC0 unzip -Z -T "$first_release"/*.zip | grep -E " ($shipped_names)\$" || true)
+zip_time=$(TZ=UTC0 date -d "@$((epoch + epoch % 2))" '+%Y%m%d.%H%M%S')
+if [ "$(wc -l <<<"$zipped")" -eq 7 ] && ! grep -qv " $zip_time " <<<"$zipped"; then
+  pass "the ZIP's seven files are dated $zip_time"
+else fail "the ZIP's seven files are not all there dated $zip_time: $zipped"; fi
 
 # --sign signed the second build's own copy of the release, without a time stamp when no
 # server is set.

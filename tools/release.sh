@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release folder with the release preset (the flags the tests run with): the three
-# programs, their ZIP, the installer and SHA256SUMS, the same bytes for every build of a commit.
+# programs and their texts, their ZIP, the installer and SHA256SUMS, the same bytes for every
+# build of a commit.
 #   tools/release.sh [--sign] [--test] [BUILD_DIR]      (default build/release)
 # --sign also makes BUILD_DIR/release-signed: the programs, the uninstaller and the installer
 #        signed with the certificate and key named by IXZ_SIGN_CERT and IXZ_SIGN_KEY (see

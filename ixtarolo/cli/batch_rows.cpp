@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/person_keys.h"
 
 namespace {
 
@@ -38,10 +39,15 @@ void AddProblem(std::string& error, long row, std::string_view column, std::stri
   error += message;
 }
 
-// Computes one row's keys into rfc and curp (kFieldSize bytes each, empty when there is no
-// key), or explains in error why it cannot.
+// The keys of a row as written into their buffers: empty where there is none.
+struct RowKeys {
+  std::string_view rfc, curp;
+};
+
+// Computes one row's keys into rfc and curp (kFieldSize bytes each), or explains in error why
+// it cannot.
 void ComputeRow(const CsvRecord& record, const BatchColumns& columns, TextEncoding encoding,
-                long row, char* rfc, char* curp, std::string& error) {
+                long row, char* rfc, char* curp, RowKeys& keys, std::string& error) {
   if (record.unterminated) {
     AddProblem(error, row, "", "a quoted field is not closed before the end of the input");
     return;
@@ -67,14 +73,16 @@ void ComputeRow(const CsvRecord& record, const BatchColumns& columns, TextEncodi
   const std::string_view kind = TrimSpaces(FieldOf(record, columns, InputField::Kind));
   if (SameWord(kind, "person")) {
     PersonRequest request;
+    PreparedPerson person;
     const PersonInput input{FieldOf(record, columns, InputField::Paternal),
                             FieldOf(record, columns, InputField::Maternal),
                             FieldOf(record, columns, InputField::Given),
                             FieldOf(record, columns, InputField::Date),
                             FieldOf(record, columns, InputField::Sex),
                             FieldOf(record, columns, InputField::State)};
-    if (FillPersonRequest(input, encoding, request, problems)) {
-      ComputePersonKeys(request, rfc, curp);
+    if (FillPersonRequest(input, encoding, request, person, problems)) {
+      BuildPersonKeys(person, rfc, curp);
+      keys = RowKeys{{rfc, kRfcLength}, {curp, kCurpLength}};
     }
   } else if (SameWord(kind, "company")) {
     CompanyRequest request;
@@ -82,6 +90,7 @@ void ComputeRow(const CsvRecord& record, const BatchColumns& columns, TextEncodi
                              FieldOf(record, columns, InputField::Date)};
     if (FillCompanyRequest(input, encoding, request, problems)) {
       ComputeCompanyRfc(request, rfc);
+      keys.rfc = std::string_view(rfc, kRfcLength);
     }
   } else {
     problems.push_back({InputField::Kind, "must be person or company"});
@@ -166,10 +175,11 @@ bool WriteBatchRow(const CsvRecord& record, const BatchRowFormat& format, long r
   const char delimiter = format.delimiter;
   char rfc[kFieldSize];
   char curp[kFieldSize];
-  rfc[0] = curp[0] = '\0';
+  // Empty keys still point at their buffers: the bytes are copied from there, none or all.
+  RowKeys keys{{rfc, 0}, {curp, 0}};
   std::string error;
-  ComputeRow(record, columns, format.encoding, row, rfc, curp, error);
-  const std::string_view rfcText(rfc), curpText(curp);
+  ComputeRow(record, columns, format.encoding, row, rfc, curp, keys, error);
+  const std::string_view rfcText = keys.rfc, curpText = keys.curp;
   // A short row is padded with empty fields to the header's width.
   const size_t delimiters = std::max(record.fieldCount, columns.count);
   // A plain line holds no quote and no line feed, so only a CR in it would need quotes.

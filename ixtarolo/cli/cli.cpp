@@ -15,6 +15,7 @@
 #include "ixtarolo/cli/requests.h"
 #include "ixtarolo/cli/validate.h"
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/person_keys.h"
 
 namespace {
 
@@ -111,20 +112,21 @@ int RunKeyCommand(const CliOptions& options, std::string& out, std::FILE* err) {
     return kExitSuccess;
   }
   PersonRequest request;
+  PreparedPerson person;
   const PersonInput input{options.paternal, options.maternal, options.given,
                           options.birth,    options.sex,      options.state};
-  if (!FillPersonRequest(input, TextEncoding::Utf8, request, problems)) {
+  if (!FillPersonRequest(input, TextEncoding::Utf8, request, person, problems)) {
     PrintProblems(problems, kPersonOptionNames, err);
     return kExitRequestRefused;
   }
   if (options.command == Command::Explain) {
-    out += ExplainPerson(request);
+    out += ExplainPerson(request, person);
     return kExitSuccess;
   }
-  ComputePersonRfc(request, key);
+  char curp[kFieldSize];
+  BuildPersonKeys(person, key, curp);
   out += std::string("RFC ") + key + "\n";
-  ComputeCurp(request, key);
-  out += std::string("CURP ") + key + "\n";
+  out += std::string("CURP ") + curp + "\n";
   return kExitSuccess;
 }
 

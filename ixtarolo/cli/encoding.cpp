@@ -109,14 +109,11 @@ bool ConvertLatinUtf8(std::string_view text, char* out, size_t& written) {
       } while (in < end && static_cast<unsigned char>(*in) - 1u < 0x7Fu);
       continue;
     }
-    // C2 A0 to C3 BF are U+00A0 to U+00FF, the same bytes in Windows-1252.
-    const unsigned char lead = static_cast<unsigned char>(in[0]);
-    if (lead == 0 || end - in < 2) return false;
-    const unsigned char next = static_cast<unsigned char>(in[1]);
-    const bool latin = (lead == 0xC3 && (next & 0xC0) == 0x80) ||
-                       (lead == 0xC2 && next >= 0xA0 && next <= 0xBF);
-    if (!latin) return false;
-    *to++ = static_cast<char>((lead & 0x1Fu) << 6 | (next & 0x3Fu));
+    if (end - in < 2) return false;
+    const int latin =
+        LatinUtf8Byte(static_cast<unsigned char>(in[0]), static_cast<unsigned char>(in[1]));
+    if (latin < 0) return false;
+    *to++ = static_cast<char>(latin);
     in += 2;
   }
   written = static_cast<size_t>(to - out);
@@ -188,6 +185,11 @@ bool DecideTextEncoding(std::string_view bytes, TextEncoding& encoding) {
 bool LooksLikeUtf8Letters(std::string_view text) {
   bool letter = false;
   for (size_t i = 0; i < text.size();) {
+    // Only bytes above 127 can decide; most names have few or none.
+    if (i + 8 <= text.size() && (LoadWord(text.data() + i) & kHighBits) == 0) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;

@@ -45,5 +45,13 @@ bool DecideTextEncoding(std::string_view bytes, TextEncoding& encoding);
 // shows as two characters, is an e with an acute accent).
 bool LooksLikeUtf8Letters(std::string_view text);
 
+// The Windows-1252 byte of a two-byte UTF-8 character of Latin-1 (C2 A0 to C3 BF: U+00A0 to
+// U+00FF, which Windows-1252 keeps in the same places), or -1 for any other pair of bytes.
+constexpr int LatinUtf8Byte(unsigned char lead, unsigned char next) {
+  if (lead == 0xC3 && (next & 0xC0) == 0x80) return 0xC0 | (next & 0x3F);
+  if (lead == 0xC2 && next >= 0xA0 && next <= 0xBF) return next;
+  return -1;
+}
+
 // A short English reason, for messages.
 const char* ConversionErrorText(ConversionError error);

@@ -98,7 +98,7 @@ std::string Typed(const char* field) {
 
 }  // namespace
 
-std::string ExplainPerson(const PersonRequest& request) {
+std::string ExplainPerson(const PersonRequest& request, const PreparedPerson& person) {
   std::string out;
   out += "Typed: paternal " + Typed(request.paternalSurname) + ", maternal " +
          Typed(request.maternalSurname) + ", given " + Typed(request.givenNames) + "\n";
@@ -107,7 +107,7 @@ std::string ExplainPerson(const PersonRequest& request) {
   char rfc[kFieldSize];
   char curp[kFieldSize];
   PersonTrace trace;
-  ComputePersonKeys(request, rfc, curp, &trace);
+  BuildPersonKeys(person, rfc, curp, &trace);
   out += "RFC " + std::string(rfc) + "\n";
   ExplainStem(out, rfc, trace.rfc.stem, KeyKind::Rfc);
   ExplainHomoclave(out, rfc, std::string_view(trace.rfc.fullName.text, trace.rfc.fullName.length),

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/person.h"
 
-std::string ExplainPerson(const PersonRequest& request);
+// The person as typed (the request) and as prepared from it for the keys.
+std::string ExplainPerson(const PersonRequest& request, const PreparedPerson& person);
 std::string ExplainCompany(const CompanyRequest& request);

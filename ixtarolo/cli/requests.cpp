@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ixtarolo/cli/date_text.h"
+#include "ixtarolo/cli/person_names.h"
 #include "ixtarolo/engine/request_check.h"
 
 namespace {
@@ -30,6 +31,14 @@ void ReadName(std::string_view text, TextEncoding encoding, InputField field, ch
                                "UTF-8; read it as UTF-8 (without --encoding cp1252)"});
     std::strcpy(out, "?");
   }
+}
+
+// ReadName, then the name prepared for the keys from its field: in one pass when it can be.
+void ReadPersonName(std::string_view text, TextEncoding encoding, InputField field, char* out,
+                    PersonName& name, std::vector<FieldProblem>& problems) {
+  if (ReadLatinName(text, encoding, out, name)) return;
+  ReadName(text, encoding, field, out, problems);
+  PreparePersonName(out, name);
 }
 
 // The code in capitals, as the calculator's lists write them; a text longer than any code
@@ -96,17 +105,22 @@ void AddFaults(const RequestCheck& check, std::string_view dateText, DateError d
 }  // namespace
 
 bool FillPersonRequest(const PersonInput& input, TextEncoding encoding, PersonRequest& request,
-                       std::vector<FieldProblem>& problems) {
+                       PreparedPerson& person, std::vector<FieldProblem>& problems) {
   const size_t before = problems.size();
-  ReadName(input.paternal, encoding, InputField::Paternal, request.paternalSurname, problems);
-  ReadName(input.maternal, encoding, InputField::Maternal, request.maternalSurname, problems);
-  ReadName(input.given, encoding, InputField::Given, request.givenNames, problems);
+  ReadPersonName(input.paternal, encoding, InputField::Paternal, request.paternalSurname,
+                 person.paternal, problems);
+  ReadPersonName(input.maternal, encoding, InputField::Maternal, request.maternalSurname,
+                 person.maternal, problems);
+  ReadPersonName(input.given, encoding, InputField::Given, request.givenNames, person.given,
+                 problems);
   DateError dateError = DateError::None;
   ReadDate(input.date, request.birthYear, request.birthMonth, request.birthDay, dateError);
   CopyCode(input.sex, request.sexLetter);
   CopyCode(input.state, request.stateCode);
   AddFaults(CheckPersonRequest(request), input.date, dateError, problems);
-  return problems.size() == before;
+  if (problems.size() != before) return false;
+  PreparePersonFields(request, person);
+  return true;
 }
 
 bool FillCompanyRequest(const CompanyInput& input, TextEncoding encoding,

@@ -7,6 +7,7 @@
 
 #include "ixtarolo/cli/encoding.h"
 #include "ixtarolo/engine/identifiers.h"
+#include "ixtarolo/engine/person.h"
 
 // The inputs of a row or of the command line, named as the batch columns are.
 enum class InputField { Kind, Paternal, Maternal, Given, Company, Date, Sex, State };
@@ -29,8 +30,9 @@ struct CompanyInput {
   std::string_view name, date;
 };
 
-// Each appends every problem it finds and fills the request only when there is none.
+// Each appends every problem it finds and fills the request only when there is none. A
+// person's request comes with the person prepared from it for the keys (BuildPersonKeys).
 bool FillPersonRequest(const PersonInput& input, TextEncoding encoding, PersonRequest& request,
-                       std::vector<FieldProblem>& problems);
+                       PreparedPerson& person, std::vector<FieldProblem>& problems);
 bool FillCompanyRequest(const CompanyInput& input, TextEncoding encoding,
                         CompanyRequest& request, std::vector<FieldProblem>& problems);

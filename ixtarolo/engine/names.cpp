@@ -2,37 +2,9 @@
 
 #include <cstring>
 
+#include "ixtarolo/engine/name_steps.h"
+
 namespace {
-
-// The enye's entries carry this bit besides the byte written, so that one OR per byte tells
-// whether the text held one.
-constexpr unsigned char kEnyeBit = 0x80;
-
-struct NormaliseMap {
-  unsigned char out[2][256];  // by EnyeRule; 0 means the byte is dropped
-};
-
-constexpr NormaliseMap BuildNormaliseMap() {
-  NormaliseMap map{};
-  for (int rule = 0; rule < 2; ++rule) {
-    map.out[rule][static_cast<unsigned char>(' ')] = ' ';
-    for (char c = 'A'; c <= 'Z'; ++c) {
-      map.out[rule][static_cast<unsigned char>(c)] = c;
-      map.out[rule][static_cast<unsigned char>(c - 'A' + 'a')] = c;
-    }
-    for (const AccentedVowelRow& row : AccentedVowelTable) {
-      for (unsigned char source : row.sources) {
-        map.out[rule][source] = row.written;
-      }
-    }
-    const char enye = rule == static_cast<int>(EnyeRule::EnyeAsX) ? 'X' : '\0';
-    map.out[rule][kSmallEnye] = enye | kEnyeBit;
-    map.out[rule][kCapitalEnye] = enye | kEnyeBit;
-  }
-  return map;
-}
-
-constexpr NormaliseMap kNormaliseMap = BuildNormaliseMap();
 
 bool IsVowel(char c) {
   return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
@@ -41,36 +13,13 @@ bool IsVowel(char c) {
 // Writes the normalised bytes of source and a NUL into out and returns their count; with tidy,
 // spaces are kept only between words, one at a time. Notes in sawEnye whether an enye was read.
 // The fast form of NormaliseIntoPlainly below: one table lookup a byte, the enye noted by a
-// bit of its entry, and letters, most of the bytes, on the first branch.
+// bit of its entry, in the steps a reader that normalises as it converts takes too.
 int NormaliseInto(const char* source, EnyeRule rule, bool tidy, char* out, bool* sawEnye) {
-  const unsigned char* map = kNormaliseMap.out[static_cast<int>(rule)];
-  int length = 0;
-  unsigned seen = 0;
-  bool afterSpace = true;  // at the start, a space would be leading
-  for (int i = 0; i < kMaxFieldLength; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(source[i]);
-    const unsigned entry = map[byte];
-    seen |= entry;
-    const unsigned c = entry & ~static_cast<unsigned>(kEnyeBit);
-    if (c > ' ') {
-      out[length++] = static_cast<char>(c);
-      afterSpace = false;
-      continue;
-    }
-    if (byte == 0) break;
-    if (c == ' ' && !(tidy && afterSpace)) {
-      out[length++] = ' ';
-      afterSpace = true;
-    }
+  NameWriter name = StartName(out, rule, tidy);
+  for (int i = 0; i < kMaxFieldLength && source[i] != '\0'; ++i) {
+    PutNameByte(name, static_cast<unsigned char>(source[i]));
   }
-  if (tidy && length > 0 && afterSpace) {
-    --length;
-  }
-  out[length] = '\0';
-  if (sawEnye != nullptr) {
-    *sawEnye = (seen & kEnyeBit) != 0;
-  }
-  return length;
+  return EndName(name, sawEnye);
 }
 
 // The byte as the rules write it: its capital, a space, X or nothing for the enye, or 0 for
@@ -179,26 +128,37 @@ FieldText NormaliseTidiedPlainly(const char* source, EnyeRule rule, bool* sawEny
   return result;
 }
 
-FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
-  FieldText result;
+namespace {
+
+// PrepareName into a field of its own, so that a large record is not copied for it.
+void PrepareNameInto(const char* typed, EnyeRule rule, bool* sawEnye, FieldText& result) {
   const int length = NormaliseInto(typed, rule, true, result.text, sawEnye);
   const int skip = LeadingPhraseLength(std::string_view(result.text, length), ParticleTable);
   if (skip > 0) {
     std::memmove(result.text, result.text + skip, static_cast<size_t>(length - skip) + 1);
   }
   result.length = length - skip;
+}
+
+}  // namespace
+
+FieldText PrepareName(const char* typed, EnyeRule rule, bool* sawEnye) {
+  FieldText result;
+  PrepareNameInto(typed, rule, sawEnye, result);
   return result;
 }
 
-PersonName PreparePersonName(const char* typed) {
-  PersonName name;
-  name.normalised.length =
-      NormaliseInto(typed, EnyeRule::DropEnye, true, name.normalised.text, &name.heldEnye);
+void FinishPersonName(const char* typed, PersonName& name) {
   name.particleLength = LeadingPhraseLength(View(name.normalised), ParticleTable);
   // With the enye as X even the particle may differ ("Ñ de la Cruz" keeps its DE LA), so
   // that form is prepared again from what was typed.
-  if (name.heldEnye) name.preparedEnyeAsX = PrepareName(typed, EnyeRule::EnyeAsX);
-  return name;
+  if (name.heldEnye) PrepareNameInto(typed, EnyeRule::EnyeAsX, nullptr, name.preparedEnyeAsX);
+}
+
+void PreparePersonName(const char* typed, PersonName& name) {
+  name.normalised.length =
+      NormaliseInto(typed, EnyeRule::DropEnye, true, name.normalised.text, &name.heldEnye);
+  FinishPersonName(typed, name);
 }
 
 // A first word the initial passes over, with the space after it: the prefix alone shows that

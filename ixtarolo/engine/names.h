@@ -109,7 +109,12 @@ struct PersonName {
   FieldText preparedEnyeAsX;  // PrepareName with EnyeRule::EnyeAsX; set only when heldEnye
 };
 
-PersonName PreparePersonName(const char* typed);
+void PreparePersonName(const char* typed, PersonName& name);
+
+// The rest of PreparePersonName for a name whose normalised text and enye mark are written
+// already, by a reader that normalises as it converts: typed is the name as PreparePersonName
+// would read it.
+void FinishPersonName(const char* typed, PersonName& name);
 
 // The normalised name without its particle: what the stems read.
 inline std::string_view PreparedText(const PersonName& name) {

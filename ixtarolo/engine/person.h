@@ -20,3 +20,6 @@ struct PreparedPerson {
 };
 
 PreparedPerson PreparePerson(const PersonRequest& request);
+
+// PreparePerson without the names, which the caller has prepared from the same request.
+void PreparePersonFields(const PersonRequest& request, PreparedPerson& person);

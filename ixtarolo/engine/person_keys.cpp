@@ -10,7 +10,10 @@ void ComputeCurp(const PersonRequest& request, char* curp) {
 }
 
 void ComputePersonKeys(const PersonRequest& request, char* rfc, char* curp, PersonTrace* trace) {
-  const PreparedPerson person = PreparePerson(request);
+  BuildPersonKeys(PreparePerson(request), rfc, curp, trace);
+}
+
+void BuildPersonKeys(const PreparedPerson& person, char* rfc, char* curp, PersonTrace* trace) {
   PersonRfcTrace* rfcTrace = trace != nullptr ? &trace->rfc : nullptr;
   CurpTrace* curpTrace = trace != nullptr ? &trace->curp : nullptr;
   // Both stems at once: they share their letters whenever both surnames are there.

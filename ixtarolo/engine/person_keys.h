@@ -8,3 +8,8 @@ struct PersonTrace {
   PersonRfcTrace rfc;
   CurpTrace curp;
 };
+
+// ComputePersonKeys from a person already prepared, for a reader that prepares the names as
+// it reads them.
+void BuildPersonKeys(const PreparedPerson& person, char* rfc, char* curp,
+                     PersonTrace* trace = nullptr);

@@ -111,12 +111,14 @@ char IssuedRfcCheckCharacter(const char* first12) {
 int HomoclavePairSum(std::string_view text) {
   // The digit string is a leading 0 and two digits per character; each digit is paired with
   // the one before it, so only the previous digit needs keeping, as the row of the next step.
+  // That row is the byte's whatever the row before, so it is read from the first row: each
+  // lookup then waits for no other.
   int sum = 0;
   unsigned row = 0;
   for (const char c : text) {
-    const PairStep& step = kPairSteps.step[row + static_cast<unsigned char>(c)];
-    sum += step.share;
-    row = step.nextRow;
+    const unsigned byte = static_cast<unsigned char>(c);
+    sum += kPairSteps.step[row + byte].share;
+    row = kPairSteps.step[byte].nextRow;
   }
   return sum;
 }

@@ -22,6 +22,11 @@ publisher="Talleres Ixtarolo"
 setup="$release_dir/ixtarolo-$version-setup.exe"
 zip="$release_dir/ixtarolo-$version-win32.zip"
 programs=(ixtarolo.exe zarerodi.scr ixtarolo-cli.exe)
+# The licence, the notices and the readme in both languages, beside the programs.
+texts=(LICENSE THIRD-PARTY-NOTICES.txt LEEME.txt README.txt)
+# The readme's Start-menu link, in the setup's language: "LINK NAME|FILE".
+readme_link_es="$name - LEEME|LEEME.txt"
+readme_link_en="$name - README|README.txt"
 # The maker's address of this build: a web site, or a file name beside the programs (README.txt).
 maker_site=$(sed -n 's/^#define IXZ_MAKER_SITE "\(.*\)"$/\1/p' "$(dirname "$0")/../../common/version/version.h")
 uninstall_key_cu="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$name"
@@ -114,12 +119,25 @@ expect_same_file() { # release-name windows-path
   else fail "$2 differs from the released $1"; fi
 }
 expect_file() { if [ -f "$(unix_path "$1")" ]; then pass "$1 exists"; else fail "$1 is missing"; fi; }
-# A Start-menu shortcut that names the installed calculator as its target.
-expect_shortcut() { # lnk-path folder
+# A Start-menu shortcut that names the installed file as its target.
+expect_shortcut() { # lnk-path target
   local lnk; lnk=$(unix_path "$1")
   if [ ! -f "$lnk" ]; then fail "$1 is missing"
-  elif strings -a "$lnk" | grep -qxF -- "$2\\ixtarolo.exe"; then pass "$1 starts $2\\ixtarolo.exe"
-  else fail "$1 does not name $2\\ixtarolo.exe"; fi
+  elif strings -a "$lnk" | grep -qxF -- "$2"; then pass "$1 opens $2"
+  else fail "$1 does not name $2"; fi
+}
+# The calculator's link and the readme's in one language, and not the other language's.
+expect_shortcuts() { # start-menu folder language
+  local link other
+  expect_shortcut "$1\\$name.lnk" "$2\\ixtarolo.exe"
+  if [ "$3" = es ]; then link=$readme_link_es other=$readme_link_en
+  else link=$readme_link_en other=$readme_link_es; fi
+  expect_shortcut "$1\\${link%|*}.lnk" "$2\\${link#*|}"
+  expect_no_file "$1\\${other%|*}.lnk"
+}
+expect_texts() { # folder
+  local text
+  for text in "${texts[@]}"; do expect_same_file "$text" "$1\\$text"; done
 }
 expect_no_file() { if [ -e "$(unix_path "$1")" ]; then fail "$1 is still there"; else pass "no $1"; fi; }
 
@@ -194,6 +212,35 @@ expect_programs_run() { # folder-of-calculator saver-path
   if [ -n "$help" ]; then pass "ixtarolo-cli --help prints its usage"; else fail "ixtarolo-cli --help printed nothing"; fi
 }
 
+# The commands the installed readme gives for ixtarolo-cli, run as it says: from the folder of
+# the spreadsheet file, in a Command Prompt of a user who installed just for themselves.
+expect_readme_commands() { # folder
+  local readme sheet commands command status out
+  readme=$(unix_path "$1\\README.txt")
+  sheet=$(unix_path 'C:\')/sheet
+  mkdir -p "$sheet"
+  # Expected keys: the worked example of ixtarolo-cli's own documentation.
+  printf 'kind,paternal,maternal,given,company,date,sex,state\r\nperson,P\xc3\xa9rez,L\xc3\xb3pez,Juan,,14/07/1985,H,JC\r\n' \
+    >"$sheet/personas.csv"
+  mapfile -t commands < <(tr -d '\r' <"$readme" | grep '^  "%LOCALAPPDATA%')
+  expect_eq "ixtarolo-cli commands in README.txt" "${#commands[@]}" 2
+  for command in "${commands[@]}"; do
+    printf '@echo off\r\ncd /d C:\\sheet\r\n%s\r\nexit /b %%errorlevel%%\r\n' "${command#  }" >"$sheet/run.bat"
+    out=$(win cmd /c 'C:\sheet\run.bat'); status=$?
+    expect_eq "exit code of:${command}" "$status" 0
+    case $command in
+      *" batch "*)
+        if tr -d '\r' <"$sheet/claves.csv" | grep -qxF 'person,Pérez,López,Juan,,14/07/1985,H,JC,PELJ8507142A5,PELJ850714HJCRPN09,'
+        then pass "the batch command wrote the keys to claves.csv"
+        else fail "claves.csv holds: $(cat "$sheet/claves.csv" 2>&1)"; fi;;
+      *" validate "*)
+        if [ "$(grep -c valid <<<"$out")" -eq 2 ]; then pass "the validate command checks both keys"
+        else fail "the validate command printed: $out"; fi;;
+    esac
+  done
+  rm -rf "$sheet"
+}
+
 # With IXZ_SIGNED_BY, a file must carry a valid Authenticode signature by that certificate.
 expect_signed() { # unix-path what
   local report
@@ -232,28 +279,34 @@ expect_version_data() { # folder-of-the-programs
 # Nothing of the programs is left in either place, only what the user asked to keep.
 expect_removed() { # folder start-menu uninstall-key
   local program
-  for program in "${programs[@]}" README.txt uninstall.exe; do expect_no_file "$1\\$program"; done
+  for program in "${programs[@]}" "${texts[@]}" uninstall.exe; do expect_no_file "$1\\$program"; done
   if [ -d "$(unix_path "$1")" ]; then fail "folder $1 is still there"; else pass "no folder $1"; fi
   expect_no_file "$2\\$name.lnk"
+  expect_no_file "$2\\${readme_link_es%|*}.lnk"
+  expect_no_file "$2\\${readme_link_en%|*}.lnk"
   expect_no_key "$3"
   expect_no_file 'C:\windows\system32\zarerodi.scr'
 }
 
 # ---------------------------------------------------------------- scenarios
 
+listing() { printf '%s\n' "$@" | LC_ALL=C sort | tr '\n' ' '; }
+
 scenario_release_contents() {
-  local listed extracted
-  listed=$(cd "$release_dir" && ls | sort | tr '\n' ' ')
-  expect_eq "release folder" "$listed" \
-    "README.txt SHA256SUMS ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  local extracted shipped text
+  shipped=$(listing "${programs[@]}" "${texts[@]}")
+  expect_eq "release folder" "$(cd "$release_dir" && listing *)" \
+    "$(listing "${programs[@]}" "${texts[@]}" SHA256SUMS "ixtarolo-$version-setup.exe" "ixtarolo-$version-win32.zip")"
   if (cd "$release_dir" && sha256sum --quiet -c SHA256SUMS); then pass "SHA256SUMS matches"; else fail "SHA256SUMS does not match"; fi
-  expect_eq "files summed" "$(cut -c67- "$release_dir/SHA256SUMS" | sort | tr '\n' ' ')" \
-    "README.txt ixtarolo-$version-setup.exe ixtarolo-$version-win32.zip ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
+  expect_eq "files summed" "$(listing $(cut -c67- "$release_dir/SHA256SUMS"))" \
+    "$(listing "${programs[@]}" "${texts[@]}" "ixtarolo-$version-setup.exe" "ixtarolo-$version-win32.zip")"
   extracted=$(mktemp -d)
   (cd "$extracted" && cmake -E tar xf "$zip") || fail "the ZIP does not extract"
-  expect_eq "ZIP contents" "$(cd "$extracted" && ls | sort | tr '\n' ' ')" "README.txt ixtarolo-cli.exe ixtarolo.exe zarerodi.scr "
-  if cmp -s "$extracted/README.txt" "$release_dir/README.txt"; then pass "ZIP holds the README"
-  else fail "ZIP's README.txt differs"; fi
+  expect_eq "ZIP contents" "$(cd "$extracted" && listing *)" "$shipped"
+  for text in "${texts[@]}"; do
+    if cmp -s "$extracted/$text" "$release_dir/$text"; then pass "ZIP holds the released $text"
+    else fail "ZIP's $text differs"; fi
+  done
   # No placeholder domain in anything shipped, unless a publisher set it as the maker's site.
   case $maker_site in *example.org*) ;; *)
     if grep -rlaF example.org "$release_dir" "$extracted"; then fail "a shipped file names example.org"
@@ -276,7 +329,8 @@ scenario_per_user() {
   dir=$(user_dir); menu=$(user_start_menu)
   run_setup /S /ACTIVATE
   for program in "${programs[@]}"; do expect_same_file "$program" "$dir\\$program"; done
-  expect_shortcut "$menu\\$name.lnk" "$dir"
+  expect_texts "$dir"
+  expect_shortcuts "$menu" "$dir" en
   expect_uninstall_entry "$uninstall_key_cu" "$dir"
   expect_no_key "$uninstall_key_lm"
   expect_no_file "$(machine_dir)\\ixtarolo.exe"
@@ -284,6 +338,7 @@ scenario_per_user() {
   expect_value "$desktop_key" SCRNSAVE.EXE "$dir\\zarerodi.scr"
   expect_value "$desktop_key" ScreenSaveActive 1
   expect_programs_run "$dir" "$(reg_data "$desktop_key" SCRNSAVE.EXE)"
+  expect_readme_commands "$dir"
   expect_version_data "$dir"
   finish
 }
@@ -314,8 +369,10 @@ scenario_all_users() {
   expect_same_file ixtarolo.exe "$dir\\ixtarolo.exe"
   expect_same_file ixtarolo-cli.exe "$dir\\ixtarolo-cli.exe"
   expect_same_file zarerodi.scr 'C:\windows\system32\zarerodi.scr'
-  expect_shortcut "$menu\\$name.lnk" "$dir"
+  expect_texts "$dir"
+  expect_shortcuts "$menu" "$dir" en
   expect_no_file "$(user_start_menu)\\$name.lnk"
+  expect_no_file "$(user_start_menu)\\${readme_link_en%|*}.lnk"
   expect_uninstall_entry "$uninstall_key_lm" "$dir"
   expect_no_key "$uninstall_key_cu"
   expect_value "$desktop_key" SCRNSAVE.EXE 'C:\windows\system32\zarerodi.scr'
@@ -426,28 +483,44 @@ scenario_leaves_other_saver() {
 }
 
 # The setup speaks the system's language: Spanish for every Spanish locale, English otherwise.
-# Expected window titles are those of NSIS's own English and Spanish texts.
+# Its first page is the licence, whose English text binds in both languages, then the options.
+# Expected window titles and buttons are those of NSIS's own English and Spanish texts.
+licence_top_es="Puede usar y distribuir los programas con la licencia MIT, en inglés:"
+licence_top_en="You may use and pass on the programs under the MIT licence:"
 scenario_language() {
   local cases=(
-    # locale        window title                          a text of the options page        uninstall entry name
-    "es_MX.UTF-8|Instalación de $name $version|[x] Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
-    "es_ES.UTF-8|Instalación de $name $version|[x] Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
-    "en_US.UTF-8|$name $version Setup|[x] Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
-    "fr_FR.UTF-8|$name $version Setup|[x] Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
+    # locale      readme  window title                   button to agree  a text of the options page        uninstall entry name
+    "es_MX.UTF-8|es|Instalación de $name $version|A&cepto|[x] Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
+    "es_ES.UTF-8|es|Instalación de $name $version|A&cepto|[x] Instalar solo para &mí (no hacen falta derechos de administrador)|$name y Solavintra Vuzivivi"
+    "en_US.UTF-8|en|$name $version Setup|I &Agree|[x] Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
+    "fr_FR.UTF-8|en|$name $version Setup|I &Agree|[x] Install just for &me (no administrator rights needed)|$name and Solavintra Vuzivivi"
   )
-  local entry locale title text display shown pid
+  local entry locale language title agree text display top shown pid
   for entry in "${cases[@]}"; do
-    IFS='|' read -r locale title text display <<<"$entry"
+    IFS='|' read -r locale language title agree text display <<<"$entry"
+    if [ "$language" = es ]; then top=$licence_top_es; else top=$licence_top_en; fi
     LC_ALL=$locale wine "$setup" >/dev/null 2>&1 & pid=$!
-    shown=$(win "$probe" window 30 "" "until:$text" close) || fail "$locale: no setup window with '$text'"
+    shown=$(win "$probe" window 30 "" "until:$top" "click:$agree") ||
+      fail "$locale: no licence page with '$top' and '$agree'"
+    # NSIS gives its own pages a blank subcaption after the title.
+    expect_eq "$locale: licence page title" "$(head -n1 <<<"$shown")" "$title "
+    if grep -qxF -- "$top" <<<"$shown"; then pass "$locale: the licence page says '$top'"
+    else fail "$locale: no '$top' in: $shown"; fi
+    # The licence box shows the file itself.
+    if grep -qF -- "MIT License" <<<"$shown" && grep -qF -- "Copyright (c) 2012 $publisher" <<<"$shown"
+    then pass "$locale: the licence page shows LICENSE"
+    else fail "$locale: the licence page does not show LICENSE: $shown"; fi
+    shown=$(win "$probe" window 30 "" "until:$text" close) || fail "$locale: no options page with '$text'"
     for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill "$pid" 2>/dev/null && fail "$locale: setup did not end when its window was closed"
     wait "$pid" 2>/dev/null
     expect_eq "$locale: title" "$(head -n1 <<<"$shown")" "$title"
-    if grep -qxF -- "$text" <<<"$shown"; then pass "$locale: shows '$text'"; else fail "$locale: no '$text' in: $shown"; fi
+    if grep -qxF -- "$text" <<<"$shown"; then pass "$locale: then shows '$text'"; else fail "$locale: no '$text' in: $shown"; fi
     LC_ALL=$locale win "$setup" /S || fail "$locale: silent setup failed"
     expect_value "$uninstall_key_cu" DisplayName "$display"
+    expect_shortcuts "$(user_start_menu)" "$(user_dir)" "$language"
     LC_ALL=$locale run_uninstall "$uninstall_key_cu"
+    expect_removed "$(user_dir)" "$(user_start_menu)" "$uninstall_key_cu"
   done
   finish
 }
@@ -468,6 +541,7 @@ scenario_setup_dialog() {
     [ "$who" = "all users" ] && actions+=("click:Install for &all users of this computer (administrator rights needed)")
     [ "$box" = check ] && actions+=("click:Make Solavintra Vuzivivi my &screen saver")
     wine "$setup" >/dev/null 2>&1 &
+    win "$probe" window 30 "$title" "click:I &Agree" >/dev/null || fail "$who: no licence page"
     win "$probe" window 30 "$title" "${actions[@]}" "click:&Next >" >/dev/null || fail "$who: no options page"
     # The folder page shows the folder of the chosen mode.
     if shown=$(win "$probe" window 30 "$title" "until:$dir" "click:&Install"); then

@@ -38,9 +38,10 @@ void PrintLine(const std::wstring& text) {
 }
 
 std::wstring WindowText(HWND window) {
-  wchar_t text[1024] = {};
+  // Room for a whole licence text.
+  wchar_t text[4096] = {};
   // WM_GETTEXT rather than GetWindowText: the latter does not read controls of other processes.
-  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+  SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                       2000, nullptr);
   return text;
 }

@@ -105,4 +105,33 @@ TEST_P(Utf16ToUtf8Test, Converts) {
 INSTANTIATE_TEST_SUITE_P(Texts, Utf16ToUtf8Test, testing::ValuesIn(kWideCases),
                          [](const auto& info) { return CaseName(info.param.name); });
 
+struct LettersCase {
+  std::string_view name;
+  std::string_view input;  // as read from a Windows-1252 file
+  bool utf8Letters;
+};
+
+// Expected values: UTF-8 writes the Latin-1 letters (U+00C0 to U+00FF without the two signs
+// of arithmetic) as C3 80 to C3 BF; the long cases put eight ASCII bytes and more before the
+// byte that decides.
+constexpr LettersCase kLettersCases[] = {
+    {"AccentedLetter", "P\xC3\xA9rez", true},
+    {"LetterAfterLongAscii", "Rodriguez Hernandez P\xC3\xA9rez", true},
+    {"EnyeAfterLongAscii", "12345678abcdefgh\xC3\x91", true},
+    {"OnlyAscii", "Rodriguez Hernandez", false},
+    {"Windows1252Letter", "P\xE9rez", false},
+    {"InvalidUtf8AfterALetter", "abcdefgh\xC3\xA9\xE9", false},
+    {"SymbolNotALetter", "abcdefgh\xC2\xA9", false},
+    {"MultiplicationSign", "abcdefgh\xC3\x97", false},
+};
+
+class LooksLikeUtf8LettersTest : public testing::TestWithParam<LettersCase> {};
+
+TEST_P(LooksLikeUtf8LettersTest, FindsUtf8Letters) {
+  EXPECT_EQ(LooksLikeUtf8Letters(GetParam().input), GetParam().utf8Letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LooksLikeUtf8LettersTest, testing::ValuesIn(kLettersCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ixtarolo/engine/person_keys.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
@@ -50,10 +51,18 @@ class FillPersonRequestTest : public testing::TestWithParam<Case> {};
 TEST_P(FillPersonRequestTest, Checks) {
   const Case& c = GetParam();
   PersonRequest request;
+  PreparedPerson person;
   std::vector<FieldProblem> problems;
-  const bool ok = FillPersonRequest(c.input, TextEncoding::Utf8, request, problems);
+  const bool ok = FillPersonRequest(c.input, TextEncoding::Utf8, request, person, problems);
   EXPECT_EQ(ok, c.problemFields.empty());
   EXPECT_EQ(Fields(problems), c.problemFields);
+  if (!ok) return;
+  // The person prepared while reading gives the keys the request itself gives.
+  char rfc[kFieldSize], curp[kFieldSize], requestRfc[kFieldSize], requestCurp[kFieldSize];
+  BuildPersonKeys(person, rfc, curp);
+  ComputePersonKeys(request, requestRfc, requestCurp);
+  EXPECT_STREQ(rfc, requestRfc);
+  EXPECT_STREQ(curp, requestCurp);
 }
 
 INSTANTIATE_TEST_SUITE_P(People, FillPersonRequestTest, testing::ValuesIn(kCases),
@@ -61,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(People, FillPersonRequestTest, testing::ValuesIn(kCases
 
 TEST(FillPersonRequestTest, FillsWindows1252FieldsAndCapitalCodes) {
   PersonRequest request;
+  PreparedPerson person;
   std::vector<FieldProblem> problems;
   ASSERT_TRUE(FillPersonRequest({"P\xC3\xA9rez", "", "Juan", "1985-07-14", "h", "jc"},
-                                TextEncoding::Utf8, request, problems));
+                                TextEncoding::Utf8, request, person, problems));
   EXPECT_STREQ(request.paternalSurname, "P\xE9rez");
   EXPECT_STREQ(request.maternalSurname, "");
   EXPECT_EQ(request.birthYear, 1985);
@@ -76,10 +86,12 @@ TEST(FillPersonRequestTest, FillsWindows1252FieldsAndCapitalCodes) {
 TEST(FillPersonRequestTest, LongNameCutTo259Bytes) {
   const std::string name(400, 'a');
   PersonRequest request;
+  PreparedPerson person;
   std::vector<FieldProblem> problems;
   ASSERT_TRUE(FillPersonRequest({name, "", "Juan", "1985-07-14", "H", "JC"}, TextEncoding::Utf8,
-                                request, problems));
+                                request, person, problems));
   EXPECT_EQ(std::strlen(request.paternalSurname), 259u);
+  EXPECT_EQ(View(person.paternal.normalised), std::string(259, 'A'));
 }
 
 struct CompanyCase {

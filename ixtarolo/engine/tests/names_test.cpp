@@ -38,6 +38,13 @@ constexpr NormaliseCase kNormaliseCases[] = {
     {"ControlAndPunctuationDropped", "a\t\r\n&',.-b", EnyeRule::DropEnye, "AB"},
     {"SpacesKept", "  a  b ", EnyeRule::DropEnye, "  A  B "},
     {"Empty", "", EnyeRule::EnyeAsX, ""},
+    // Long names: words of letters and spaces, bytes just outside the letters, and an accent
+    // or a run of spaces inside a word.
+    {"LongAsciiName", "Rodriguez de la Cruz y Ortega", EnyeRule::DropEnye,
+     "RODRIGUEZ DE LA CRUZ Y ORTEGA"},
+    {"BytesBesideTheLetters", "abc{def[ghi@jkl`Az^~ Za", EnyeRule::DropEnye, "ABCDEFGHIJKLAZ ZA"},
+    {"AccentInsideAWord", "abcdef\xE9gh Mu\xF1ozabc", EnyeRule::EnyeAsX, "ABCDEFEGH MUXOZABC"},
+    {"SpaceRunsInsideWords", "ab  cd  ef  gh  ij", EnyeRule::DropEnye, "AB  CD  EF  GH  IJ"},
 };
 
 // The fast normalisation and its plain form run through the same cases.
@@ -141,6 +148,11 @@ constexpr TextCase kTidyCases[] = {
     {"DigitsBeforeWord", "12 L\xF3pez", "LOPEZ"},
     {"OnlySpaces", "    ", ""},
     {"NothingToTidy", "de la Cruz", "DE LA CRUZ"},
+    // Longer runs: a word ending in a space and the next one starting with one.
+    {"SpaceEndsOneWordAndStartsTheNext", "abcdefg  hijklmn", "ABCDEFG HIJKLMN"},
+    {"SpaceEndsAWord", "abcdefg hijklmno p", "ABCDEFG HIJKLMNO P"},
+    {"LeadingSpacesOfAWord", "        abcdefgh", "ABCDEFGH"},
+    {"SpaceRunsInsideWords", "ab  cd  ef  gh  ij      ", "AB CD EF GH IJ"},
     {"Empty", "", ""},
 };
 
