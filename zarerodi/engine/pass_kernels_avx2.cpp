@@ -2,6 +2,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
@@ -183,23 +184,17 @@ void PutEightBlocks(uint8_t* at, __m128i levels) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm_shuffle_epi8(levels, third));
 }
 
-// Fills the light row for a squared row distance, eight blocks at a time. Blocks k and x - k
-// lie at the same distance from the light: the blocks left of it copy the levels of their
-// mirror blocks where those are lit, and compute the rest.
+// Fills blocks [first, last) of the light row for a squared row distance, eight blocks at a
+// time. Blocks k and x - k lie at the same distance from the light: the blocks left of it
+// copy the levels of their mirror blocks where those are lit, and compute the rest.
 struct RowLightAvx2 {
   RowLightAvx2() = default;
-  RowLightAvx2(int32_t x, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
-      : x(x), first(extent.firstColumn), last(extent.lastColumn), parts(parts),
-        limit(_mm256_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
-        r(_mm256_set1_ps(static_cast<float>(radius))) {
-    const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
-    rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
-    mirrorFrom = static_cast<int32_t>(
-        std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
-  }
+  RowLightAvx2(int32_t x, uint32_t radius, const LightScratch& parts)
+      : x(x), parts(parts), limit(_mm256_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+        r(_mm256_set1_ps(static_cast<float>(radius))) {}
 
-  // Levels of the blocks [from, to); blocks past the lit ones stay 0.
-  void Levels(__m256i dy2, int32_t from, int32_t to) const {
+  // Levels of the blocks [from, to); blocks from `last` on get 0.
+  void Levels(__m256i dy2, int32_t from, int32_t to, int32_t last) const {
     const __m256i flip = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 full = _mm256_set1_ps(255.0f);
@@ -223,10 +218,14 @@ struct RowLightAvx2 {
     }
   }
 
-  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
+  void operator()(uint32_t dySquared, int32_t first, int32_t last, uint8_t* rowLight) const {
+    const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
+    const int32_t rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
+    const int32_t mirrorFrom = static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
     const __m256i dy2 = _mm256_set1_epi32(static_cast<int32_t>(dySquared));
-    Levels(dy2, first, mirrorFrom);
-    Levels(dy2, rightFrom, last);
+    Levels(dy2, first, mirrorFrom, last);
+    Levels(dy2, rightFrom, last, last);
     const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     int32_t k = mirrorFrom;
     for (; k + 16 <= rightFrom; k += 16) {
@@ -234,13 +233,15 @@ struct RowLightAvx2 {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(parts.levels + k), _mm_shuffle_epi8(mirrored, reverse));
     }
     for (; k < rightFrom; ++k) parts.levels[k] = parts.levels[x - k];
+    // The last group spreads up to 8 levels past `last`: an earlier, longer row left its own there.
+    std::memset(parts.levels + last, 0, 8);
     for (int32_t block = first; block < last; block += 8) {
       PutEightBlocks(rowLight + static_cast<size_t>(block) * 6,
                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + block)));
     }
   }
 
-  int32_t x = 0, first = 0, last = 0, rightFrom = 0, mirrorFrom = 0;
+  int32_t x = 0;
   LightScratch parts{};
   __m256i limit{};
   __m256 r{};
@@ -263,6 +264,7 @@ struct Avx2Vectors {
   static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   static void Fence() { _mm_sfence(); }
+  static void Prefetch(uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
 };
 
 }  // namespace

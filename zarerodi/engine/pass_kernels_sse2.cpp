@@ -142,14 +142,13 @@ __m128 UnsignedToFloat(__m128i v) {
   return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
 }
 
-// Fills the light row for a squared row distance, four blocks at a time.
+// Fills blocks [first, last) of the light row for a squared row distance, four blocks at a time.
 struct RowLightSse2 {
   RowLightSse2() = default;
-  RowLightSse2(int32_t, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
-      : first(extent.firstColumn), last(extent.lastColumn), parts(parts),
-        limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+  RowLightSse2(int32_t, uint32_t radius, const LightScratch& parts)
+      : parts(parts), limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
         r(_mm_set1_ps(static_cast<float>(radius))) {}
-  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
+  void operator()(uint32_t dySquared, int32_t first, int32_t last, uint8_t* rowLight) const {
     const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 full = _mm_set1_ps(255.0f);
@@ -169,7 +168,6 @@ struct RowLightSse2 {
       }
     }
   }
-  int32_t first = 0, last = 0;
   LightScratch parts{};
   __m128i limit{};
   __m128 r{};
@@ -192,6 +190,7 @@ struct Sse2Vectors {
   static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
   static void Fence() { _mm_sfence(); }
+  static void Prefetch(uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
 };
 
 }  // namespace
