@@ -27,6 +27,18 @@ void Release(uint8_t* block) {
   if (block) zarerodisState.allocator.release(block, zarerodisState.allocator.context);
 }
 
+// The processor matches a load against earlier stores by the low 12 bits of their addresses
+// first: were the two frames the same distance into their pages, each smoke store into one
+// would hold up the next loads from the other. The draw frame starts half a page from the
+// show frame, whatever addresses the allocator gives; the swap each frame keeps that.
+constexpr uintptr_t kPage = 4096;
+
+uint8_t* HalfAPageFrom(uint8_t* earliest, const uint8_t* other) {
+  const uintptr_t wanted = (reinterpret_cast<uintptr_t>(other) + kPage / 2) % kPage;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(earliest) % kPage;
+  return earliest + (wanted + kPage - at) % kPage;
+}
+
 uint8_t* Allocate(size_t bytes) {
   const BlockAllocator& a = zarerodisState.allocator;
   return a.allocate ? static_cast<uint8_t*>(a.allocate(bytes, a.context)) : nullptr;
@@ -55,7 +67,7 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   }
   const size_t margin = static_cast<size_t>(grown.rowBytesCapacity);
   const size_t blockBytes = margin * (static_cast<size_t>(grown.rowsCapacity) + 2);
-  grown.drawBlock = Allocate(blockBytes);
+  grown.drawBlock = Allocate(blockBytes + kPage);
   grown.showBlock = Allocate(blockBytes);
   grown.scratchBlock = Allocate(BandScratchBytes(grown.rowBytesCapacity) * kMaxFrameThreads);
   if (!grown.drawBlock || !grown.showBlock || !grown.scratchBlock) {
@@ -67,6 +79,8 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
     return false;
   }
 
+  uint8_t* const showBuffer = grown.showBlock + margin;
+  uint8_t* const drawBuffer = HalfAPageFrom(grown.drawBlock + margin, showBuffer);
   if (old.drawBlock) {
     // Keep both pictures: the smoke fades what the new row length makes of them. Blocks
     // without headroom may hold fewer rows than the old ones.
@@ -74,14 +88,14 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
         static_cast<size_t>(old.rowBytesCapacity) * static_cast<size_t>(old.rowsCapacity);
     const size_t newBytes = margin * static_cast<size_t>(grown.rowsCapacity);
     const size_t keptBytes = oldBytes < newBytes ? oldBytes : newBytes;
-    std::memcpy(grown.drawBlock + margin, s.drawBuffer, keptBytes);
-    std::memcpy(grown.showBlock + margin, s.showBuffer, keptBytes);
+    std::memcpy(drawBuffer, s.drawBuffer, keptBytes);
+    std::memcpy(showBuffer, s.showBuffer, keptBytes);
   }
   // ResetShow may run while this thread is suspended anywhere in here: publish the new
   // buffers before the larger capacity, and free the old blocks only after both.
   const FrameBlocks retired = old;
-  s.drawBuffer = grown.drawBlock + margin;
-  s.showBuffer = grown.showBlock + margin;
+  s.drawBuffer = drawBuffer;
+  s.showBuffer = showBuffer;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   grown.refusedRowBytes = 0;
   grown.refusedRows = 0;

@@ -6,6 +6,10 @@
 
 namespace {
 
+// As far ahead as the frame's sweep asks for the bytes it reads: the floor may not be slower
+// for want of a hint the frame has. The address may lie past the block; a hint never faults.
+constexpr size_t kPrefetchAhead = 4096;
+
 // An opaque copy: the compiler may not drop a store of the value it just loaded.
 template <typename V>
 inline V Opaque(V v) {
@@ -37,6 +41,7 @@ void MoveFrameFloor(uint8_t* drawn, uint8_t* smoke, size_t bytes) {
   MoveBytes(drawn, smoke, 0, head);
   size_t b = head;
   for (; b + 16 <= bytes; b += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(drawn + b) + kPrefetchAhead), _MM_HINT_T0);
     const __m128i v = Opaque(_mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn + b)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(drawn + b), v);
     _mm_stream_si128(reinterpret_cast<__m128i*>(smoke + b), v);

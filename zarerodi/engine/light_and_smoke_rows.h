@@ -1,7 +1,9 @@
 // The sweep of the fast forms that smokes and lights a band of rows while they are in cache.
 // T gives the byte vectors: kBytes, V, Load, Store, Stream, Set1, Average (rounded up), Xor,
 // Or, And, Subtract, SubtractSaturated, AddSaturated, Select (lanes of a where the mask is
-// set), Fence, and RowLight (fills a light row for a squared row distance).
+// set), Fence, Prefetch (a hint for an address, which may lie past the block) and RowLight
+// (fills the blocks [first, last) of a light row for a squared row distance; it may write
+// zeros over the 8 blocks after).
 #pragma once
 
 #include <cstddef>
@@ -99,10 +101,36 @@ inline void SmokeByte(uint8_t* dest, const uint8_t* src, size_t rowBytes, int32_
   *dest = static_cast<uint8_t>(value < 0 ? 0 : value);
 }
 
+// How far ahead of the row below a streamed smoke asks for its bytes: the processor's own
+// prefetch alone leaves the sweep waiting on memory.
+constexpr size_t kPrefetchAhead = 4096;
+
+// Smoke of the whole vectors at k while k < until and they end by `end`, as one run: with a
+// light row, the tap above each byte at k gains the light at row[k + at].
+// Hands back the k it stopped at: a counter held by reference would go back to memory at every
+// store, as the stores may alias it.
+template <typename T, bool kStream, bool kLit>
+size_t SmokeRun(uint8_t* dest, uint8_t* src, size_t k, ptrdiff_t until, size_t end, size_t rowBytes,
+                const SmokeConstants<T>& c, const uint8_t* row, ptrdiff_t at) {
+  using V = typename T::V;
+  for (; k + T::kBytes <= end && static_cast<ptrdiff_t>(k) < until; k += T::kBytes) {
+    V up;
+    if (kStream) {
+      T::Prefetch(reinterpret_cast<uintptr_t>(src + k + rowBytes) + kPrefetchAhead);
+      T::Stream(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
+    } else {
+      T::Store(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
+    }
+    if (kLit) T::Store(src + k - rowBytes, T::AddSaturated(up, T::Load(row + (static_cast<ptrdiff_t>(k) + at))));
+  }
+  return k;
+}
+
 // Smoke of a span; with `light`, each tap above is lit once the smoke has read it, as nothing
 // reads it after that. Streamed: one unaligned vector, then aligned ones past the caches.
 // A vector that overlaps the one before would read lit taps again: with light, a span starts
-// on a vector boundary of the target and its tail is done byte by byte.
+// on a vector boundary of the target and its tail is done byte by byte. The vectors go in
+// runs that each take the light from one row or none, so that no vector asks which.
 template <typename T>
 void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32_t fade, bool stream,
                const UpLight* light) {
@@ -118,28 +146,6 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     const uint32_t sum = uint32_t{above} + row[at];
     above = static_cast<uint8_t>(sum > 255 ? 255 : sum);
   };
-  // Inlined by force: called once a vector, a call costs as much as the light itself.
-  auto lightAbove = [&](size_t k, V up) __attribute__((always_inline)) {
-    const size_t column = light->firstColumn + k;
-    V l;
-    if (k + n <= split) {
-      if (!light->first || column + n <= light->litFrom || column >= light->litTo) return;
-      l = T::Load(light->first + column);
-    } else if (k >= split) {
-      if (!light->second || column - rowBytes + n <= light->litFrom || column - rowBytes >= light->litTo) return;
-      l = T::Load(light->second + (column - rowBytes));
-    } else if (!light->first || !light->second) {
-      // A row this call does not light is another band's edge, which its smoke may be reading
-      // now: not even its own bytes are stored back into it.
-      for (size_t j = 0; j < n; ++j) lightTapAbove(k + j);
-      return;
-    } else {
-      // Both rows: the slack around a light row holds zeros.
-      l = T::Select(LanesBelow<T>(split - k), T::Load(light->first + column),
-                    T::Load(light->second + column - rowBytes));
-    }
-    T::Store(src + k - rowBytes, T::AddSaturated(up, l));
-  };
   auto byteAt = [&](size_t k) {
     SmokeByte(dest + k, src + k, rowBytes, fade);
     if (light) lightTapAbove(k);
@@ -149,29 +155,72 @@ void SmokeSpan(uint8_t* dest, uint8_t* src, size_t bytes, size_t rowBytes, int32
     return;
   }
   const SmokeConstants<T> c{T::Set1(1), T::Set1(static_cast<uint8_t>(fade))};
-  V up;
+  constexpr ptrdiff_t kNoEnd = PTRDIFF_MAX;
+  auto run = [&](size_t& k, ptrdiff_t until, size_t end, const uint8_t* row, ptrdiff_t at) {
+    if (stream) {
+      if (row) {
+        k = SmokeRun<T, true, true>(dest, src, k, until, end, rowBytes, c, row, at);
+      } else {
+        k = SmokeRun<T, true, false>(dest, src, k, until, end, rowBytes, c, nullptr, 0);
+      }
+    } else if (row) {
+      k = SmokeRun<T, false, true>(dest, src, k, until, end, rowBytes, c, row, at);
+    } else {
+      k = SmokeRun<T, false, false>(dest, src, k, until, end, rowBytes, c, nullptr, 0);
+    }
+  };
+  // The vectors up to `end` whose taps above lie in `row`, at row[k + at]: dark ones before
+  // the light's columns, lit ones (a vector with any byte in them), dark ones after.
+  auto rowOfTaps = [&](size_t& k, size_t end, const uint8_t* row, ptrdiff_t at) {
+    if (row == nullptr) {
+      run(k, kNoEnd, end, nullptr, 0);
+      return;
+    }
+    run(k, static_cast<ptrdiff_t>(light->litFrom) - at - static_cast<ptrdiff_t>(n) + 1, end, nullptr, 0);
+    run(k, static_cast<ptrdiff_t>(light->litTo) - at, end, row, at);
+    run(k, kNoEnd, end, nullptr, 0);
+  };
   size_t k = 0;
-  if (stream) {
-    if (!light) {
+  if (!light) {
+    if (stream) {
+      V up;
       T::Store(dest, Smoke<T>(src, rowBytes, c, &up));
       k = n - reinterpret_cast<uintptr_t>(dest) % n;
     }
-    for (; k + n <= bytes; k += n) {
-      T::Stream(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
-      if (light) lightAbove(k, up);
+    run(k, kNoEnd, bytes, nullptr, 0);
+    if (k < bytes) {
+      V up;
+      T::Store(dest + bytes - n, Smoke<T>(src + bytes - n, rowBytes, c, &up));
     }
-  } else {
-    for (; k + n <= bytes; k += n) {
-      T::Store(dest + k, Smoke<T>(src + k, rowBytes, c, &up));
-      if (light) lightAbove(k, up);
+    return;
+  }
+  const size_t firstEnd = split < bytes ? split : bytes;
+  rowOfTaps(k, firstEnd, light->first, static_cast<ptrdiff_t>(light->firstColumn));
+  if (k < split && k + n <= bytes) {
+    // The vector across the row end, its taps above in both rows.
+    V up;
+    const V smoke = Smoke<T>(src + k, rowBytes, c, &up);
+    if (stream) {
+      T::Prefetch(reinterpret_cast<uintptr_t>(src + k + rowBytes) + kPrefetchAhead);
+      T::Stream(dest + k, smoke);
+    } else {
+      T::Store(dest + k, smoke);
     }
+    const size_t column = light->firstColumn + k;
+    if (!light->first || !light->second) {
+      // A row this call does not light is another band's edge, which its smoke may be reading
+      // now: not even its own bytes are stored back into it.
+      for (size_t j = 0; j < n; ++j) lightTapAbove(k + j);
+    } else {
+      // Both rows: the slack around a light row holds zeros.
+      const V l = T::Select(LanesBelow<T>(split - k), T::Load(light->first + column),
+                            T::Load(light->second + column - rowBytes));
+      T::Store(src + k - rowBytes, T::AddSaturated(up, l));
+    }
+    k += n;
   }
-  if (k >= bytes) return;
-  if (light) {
-    for (; k < bytes; ++k) byteAt(k);
-  } else {
-    T::Store(dest + bytes - n, Smoke<T>(src + bytes - n, rowBytes, c, &up));
-  }
+  rowOfTaps(k, bytes, light->second, static_cast<ptrdiff_t>(light->firstColumn) - static_cast<ptrdiff_t>(rowBytes));
+  for (; k < bytes; ++k) byteAt(k);
 }
 
 // The light of one band's rows, set up at the first row that is lit at all, with light rows
@@ -195,12 +244,19 @@ class BandLight {
   // The light row of a row, or null where it is dark.
   const uint8_t* LightOf(int32_t row) {
     const int32_t blockRow = row & ~1;
-    if (radius_ == 0 || RowIsDark(extent_, blockRow, f_.lightY, radius_)) return nullptr;
-    if (!setUp_) SetUp();
+    if (radius_ == 0 || RowIsDark(extent_, blockRow, f_.lightY)) return nullptr;
     const int32_t slot = (blockRow >> 1) & 1;
     if (slotRow_[slot] != blockRow) {
       const uint32_t dy = static_cast<uint32_t>(blockRow) - static_cast<uint32_t>(f_.lightY);
-      rowLight_(dy * dy, slots_[slot]);
+      const BlockColumns lit = LitColumnsOfRow(extent_, f_.lightX, dy * dy);
+      if (lit.first == lit.last) return nullptr;
+      if (!setUp_) SetUp();
+      // Outside the columns lit now the row must hold 0: clear what an earlier row lit there.
+      BlockColumns& held = slotColumns_[slot];
+      if (held.first < lit.first) ClearBlocks(slots_[slot], held.first, lit.first < held.last ? lit.first : held.last);
+      if (held.last > lit.last) ClearBlocks(slots_[slot], lit.last > held.first ? lit.last : held.first, held.last);
+      rowLight_(dy * dy, lit.first, lit.last, slots_[slot]);
+      held = lit;
       slotRow_[slot] = blockRow;
     }
     return slots_[slot];
@@ -228,8 +284,12 @@ class BandLight {
     slots_[1] = parts.otherRowLight;
     for (uint8_t* slot : slots_) std::memset(slot - kRowLightSlack, 0, rowBytes_ + 2 * kRowLightSlack);
     std::memset(parts.levels, 0, LightColumnEntries(f_.width));
-    rowLight_ = typename T::RowLight(f_.lightX, radius_, extent_, parts);
+    rowLight_ = typename T::RowLight(f_.lightX, radius_, parts);
     setUp_ = true;
+  }
+
+  static void ClearBlocks(uint8_t* rowLight, int32_t first, int32_t last) {
+    std::memset(rowLight + static_cast<size_t>(first) * 6, 0, static_cast<size_t>(last - first) * 6);
   }
 
   const LightAndSmokeFrame& f_;
@@ -241,6 +301,7 @@ class BandLight {
   typename T::RowLight rowLight_{};
   uint8_t* slots_[2] = {};
   int32_t slotRow_[2] = {-1, -1};
+  BlockColumns slotColumns_[2] = {};  // the blocks each slot may hold light in
   bool setUp_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "zarerodi/engine/light_level.h"
+
 // Room before and past a light row for the vectors that straddle its ends.
 constexpr size_t kRowLightSlack = 64;
 
@@ -35,38 +37,61 @@ inline LightScratch CarveLightScratch(uint8_t* scratch, int32_t width) {
 }
 
 // Block columns [first, last) that can be lit, and whether rows and columns outside the
-// radius are dark for certain: true unless 32-bit squares could wrap over this frame.
+// light's reach are dark for certain: true unless 32-bit squares could wrap over this frame.
+// lastLit: the largest squared distance still lit (with exact only).
 struct LightExtent {
   int32_t firstColumn;
   int32_t lastColumn;
   bool exact;
+  uint32_t lastLit;
 };
 
 inline int64_t Square(int64_t v) { return v * v; }
+
+struct BlockColumns {
+  int32_t first, last;
+};
+
+// The block columns whose top-left pixel column lies in [low, high], within [0, blockColumns).
+inline BlockColumns BlockColumnsBetween(int64_t low, int64_t high, int32_t blockColumns) {
+  int64_t first = low <= 0 ? 0 : (low + 1) / 2;
+  int64_t last = high < 0 ? 0 : high / 2 + 1;
+  if (first > blockColumns) first = blockColumns;
+  if (last > blockColumns) last = blockColumns;
+  if (last < first) last = first;
+  return BlockColumns{static_cast<int32_t>(first), static_cast<int32_t>(last)};
+}
 
 inline LightExtent FindLightExtent(int32_t x, int32_t y, uint32_t radius, int32_t width,
                                    int32_t height) {
   const int32_t blockColumns = (width + 1) / 2;
   const int64_t farX = x > width / 2 ? int64_t{x} : int64_t{width} - 1 - x;
   const int64_t farY = y > height / 2 ? int64_t{y} : int64_t{height} - 1 - y;
-  const bool exact = radius < 65536 && Square(farX) + Square(farY) < (int64_t{1} << 32);
-  LightExtent extent{0, blockColumns, exact};
+  const bool exact = radius > 0 && radius < 65536 && Square(farX) + Square(farY) < (int64_t{1} << 32);
+  LightExtent extent{0, blockColumns, exact, 0};
   if (!exact) return extent;
-  const int64_t low = int64_t{x} - radius;
-  const int64_t high = int64_t{x} + radius;
-  int64_t first = low <= 0 ? 0 : (low + 1) / 2;
-  int64_t last = high < 0 ? 0 : high / 2 + 1;
-  if (first > blockColumns) first = blockColumns;
-  if (last > blockColumns) last = blockColumns;
-  if (last < first) last = first;
-  extent.firstColumn = static_cast<int32_t>(first);
-  extent.lastColumn = static_cast<int32_t>(last);
+  extent.lastLit = LastLitDistance(radius);
+  const int64_t reach = SquareRootDown(extent.lastLit);
+  const BlockColumns columns = BlockColumnsBetween(int64_t{x} - reach, int64_t{x} + reach, blockColumns);
+  extent.firstColumn = columns.first;
+  extent.lastColumn = columns.last;
   return extent;
 }
 
 // True when every block of block row i is dark (only meaningful with an exact extent).
-inline bool RowIsDark(const LightExtent& extent, int32_t i, int32_t y, uint32_t radius) {
-  return extent.exact && Square(int64_t{i} - y) > Square(radius);
+inline bool RowIsDark(const LightExtent& extent, int32_t i, int32_t y) {
+  return extent.exact && Square(int64_t{i} - y) > extent.lastLit;
+}
+
+// The block columns of block row i that can be lit: those within the light's reach along the
+// row, for an exact extent; every column of the extent otherwise.
+inline BlockColumns LitColumnsOfRow(const LightExtent& extent, int32_t x, uint32_t dySquared) {
+  if (!extent.exact) return BlockColumns{extent.firstColumn, extent.lastColumn};
+  const int64_t reach = SquareRootDown(extent.lastLit - dySquared);
+  BlockColumns columns = BlockColumnsBetween(int64_t{x} - reach, int64_t{x} + reach, extent.lastColumn);
+  if (columns.first < extent.firstColumn) columns.first = extent.firstColumn;
+  if (columns.last < columns.first) columns.last = columns.first;
+  return columns;
 }
 
 inline void FillColumnDistances(uint32_t* columnDistances, int32_t x, int32_t width) {

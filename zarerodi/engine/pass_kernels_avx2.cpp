@@ -2,9 +2,11 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
+#include "zarerodi/engine/packed_pixels.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/spark_moves.h"
 
@@ -47,8 +49,34 @@ struct Avx2Sparks {
     d = _mm256_shuffle_ps(t1, t3, 0xEE);        \
   } while (0)
 
+// For each 8-bit mask, the lanes whose bit is set, lowest first, one byte each: the order that
+// packs the chosen lanes of a register to its front.
+struct PackOrders {
+  uint64_t lanes[256];
+};
+constexpr PackOrders MakePackOrders() {
+  PackOrders orders{};
+  for (uint32_t mask = 0; mask < 256; ++mask) {
+    int32_t packed = 0;
+    for (uint32_t lane = 0; lane < 8; ++lane) {
+      if (mask & (1u << lane)) orders.lanes[mask] |= uint64_t{lane} << (8 * packed++);
+    }
+  }
+  return orders;
+}
+constexpr PackOrders kPackOrders = MakePackOrders();
+
+// Appends the lanes of v chosen by mask to out[count...] (all eight words are written) and
+// returns the new count.
+inline int32_t PackLanes(__m256i v, int mask, uint32_t* out, int32_t count) {
+  const __m256i order = _mm256_cvtepu8_epi32(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kPackOrders.lanes[mask])));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_permutevar8x32_epi32(v, order));
+  return count + __builtin_popcount(static_cast<unsigned>(mask));
+}
+
 // Eight sparks at a time: visibility, rounding, the bounds test and the byte offset in
-// lanes, then one 3-byte write per pixel hit.
+// lanes; the offsets of the pixels hit are packed, then written.
 void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
                     uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
   const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
@@ -58,9 +86,8 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
   const __m256i rows = _mm256_xor_si256(_mm256_set1_epi32(endRow - firstRow), flip);
   const __m256i first = _mm256_set1_epi32(firstRow);
   const __m256i stride = _mm256_set1_epi32(width);
-  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
-                red = static_cast<uint8_t>(color >> 16);
-  alignas(32) uint32_t offset[8];
+  alignas(32) uint32_t packed[kPackedPixels + 8];
+  int32_t n = 0;
   const float* p = &sparks[0].x;
   int32_t i = 0;
   for (; i + 8 <= count; i += 8, p += 32) {
@@ -73,20 +100,17 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(columns, _mm256_xor_si256(c, flip)),
                                             _mm256_cmpgt_epi32(rows, _mm256_xor_si256(_mm256_sub_epi32(r, first), flip)));
     const __m256 fast = _mm256_cmp_ps(_mm256_and_ps(vx, magnitude), slowest, _CMP_GT_OQ);
-    int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
-    if (mask == 0) continue;
+    const int mask = _mm256_movemask_ps(_mm256_and_ps(fast, _mm256_castsi256_ps(inside)));
     // Frames within the area bound (64 M pixels and the hidden columns) keep every byte
     // offset below 2^31.
     const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(r, stride), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offset),
-                       _mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)));
-    for (; mask; mask &= mask - 1) {
-      uint8_t* at = frame + offset[__builtin_ctz(static_cast<unsigned>(mask))];
-      at[0] = blue;
-      at[1] = green;
-      at[2] = red;
+    n = PackLanes(_mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)), mask, packed, n);
+    if (n >= kPackedPixels) {
+      PutPackedPixels(frame, packed, n, color);
+      n = 0;
     }
   }
+  PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
@@ -121,25 +145,26 @@ void PixelOffsetsAvx2(const Spark* sparks, int32_t count, float minSpeed, int32_
   kReferenceKernels.pixelOffsets(sparks + i, count - i, minSpeed, width, height, offsets + i);
 }
 
-// Eight offsets at a time; unsigned comparisons, so kHiddenPixel and offsets below the range fail.
+// Eight offsets at a time, those in the range packed, then written; unsigned comparisons, so
+// kHiddenPixel and offsets below the range fail.
 void PlotOffsetsAvx2(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
                      uint32_t firstByte, uint32_t endByte) {
   const __m256i flip = _mm256_set1_epi32(INT32_MIN);
   const __m256i first = _mm256_set1_epi32(static_cast<int32_t>(firstByte));
   const __m256i span = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int32_t>(endByte - firstByte)), flip);
-  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
-                red = static_cast<uint8_t>(color >> 16);
+  alignas(32) uint32_t packed[kPackedPixels + 8];
+  int32_t n = 0;
   int32_t i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
     const __m256i inside = _mm256_cmpgt_epi32(span, _mm256_xor_si256(_mm256_sub_epi32(v, first), flip));
-    for (int m = _mm256_movemask_ps(_mm256_castsi256_ps(inside)); m; m &= m - 1) {
-      uint8_t* at = frame + offsets[i + __builtin_ctz(static_cast<unsigned>(m))];
-      at[0] = blue;
-      at[1] = green;
-      at[2] = red;
+    n = PackLanes(v, _mm256_movemask_ps(_mm256_castsi256_ps(inside)), packed, n);
+    if (n >= kPackedPixels) {
+      PutPackedPixels(frame, packed, n, color);
+      n = 0;
     }
   }
+  PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);
 }
 
@@ -159,23 +184,17 @@ void PutEightBlocks(uint8_t* at, __m128i levels) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm_shuffle_epi8(levels, third));
 }
 
-// Fills the light row for a squared row distance, eight blocks at a time. Blocks k and x - k
-// lie at the same distance from the light: the blocks left of it copy the levels of their
-// mirror blocks where those are lit, and compute the rest.
+// Fills blocks [first, last) of the light row for a squared row distance, eight blocks at a
+// time. Blocks k and x - k lie at the same distance from the light: the blocks left of it
+// copy the levels of their mirror blocks where those are lit, and compute the rest.
 struct RowLightAvx2 {
   RowLightAvx2() = default;
-  RowLightAvx2(int32_t x, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
-      : x(x), first(extent.firstColumn), last(extent.lastColumn), parts(parts),
-        limit(_mm256_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
-        r(_mm256_set1_ps(static_cast<float>(radius))) {
-    const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
-    rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
-    mirrorFrom = static_cast<int32_t>(
-        std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
-  }
+  RowLightAvx2(int32_t x, uint32_t radius, const LightScratch& parts)
+      : x(x), parts(parts), limit(_mm256_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+        r(_mm256_set1_ps(static_cast<float>(radius))) {}
 
-  // Levels of the blocks [from, to); blocks past the lit ones stay 0.
-  void Levels(__m256i dy2, int32_t from, int32_t to) const {
+  // Levels of the blocks [from, to); blocks from `last` on get 0.
+  void Levels(__m256i dy2, int32_t from, int32_t to, int32_t last) const {
     const __m256i flip = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 full = _mm256_set1_ps(255.0f);
@@ -199,10 +218,14 @@ struct RowLightAvx2 {
     }
   }
 
-  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
+  void operator()(uint32_t dySquared, int32_t first, int32_t last, uint8_t* rowLight) const {
+    const int64_t centre = (int64_t{x} + 1) >> 1;  // first block with 2k >= x
+    const int32_t rightFrom = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(centre, first), last));
+    const int32_t mirrorFrom = static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(int64_t{x} - last + 1, first), rightFrom));
     const __m256i dy2 = _mm256_set1_epi32(static_cast<int32_t>(dySquared));
-    Levels(dy2, first, mirrorFrom);
-    Levels(dy2, rightFrom, last);
+    Levels(dy2, first, mirrorFrom, last);
+    Levels(dy2, rightFrom, last, last);
     const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     int32_t k = mirrorFrom;
     for (; k + 16 <= rightFrom; k += 16) {
@@ -210,13 +233,15 @@ struct RowLightAvx2 {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(parts.levels + k), _mm_shuffle_epi8(mirrored, reverse));
     }
     for (; k < rightFrom; ++k) parts.levels[k] = parts.levels[x - k];
+    // The last group spreads up to 8 levels past `last`: an earlier, longer row left its own there.
+    std::memset(parts.levels + last, 0, 8);
     for (int32_t block = first; block < last; block += 8) {
       PutEightBlocks(rowLight + static_cast<size_t>(block) * 6,
                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(parts.levels + block)));
     }
   }
 
-  int32_t x = 0, first = 0, last = 0, rightFrom = 0, mirrorFrom = 0;
+  int32_t x = 0;
   LightScratch parts{};
   __m256i limit{};
   __m256 r{};
@@ -239,6 +264,7 @@ struct Avx2Vectors {
   static V AddSaturated(V a, V b) { return _mm256_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
   static void Fence() { _mm_sfence(); }
+  static void Prefetch(uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
 };
 
 }  // namespace

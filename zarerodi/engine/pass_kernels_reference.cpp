@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "zarerodi/engine/light_level.h"
 #include "zarerodi/engine/pass_kernels.h"
 
 namespace {
@@ -64,16 +65,6 @@ void PlotOffsetsReference(const uint32_t* offsets, int32_t count, uint32_t color
     pixel[1] = static_cast<uint8_t>(color >> 8);
     pixel[2] = static_cast<uint8_t>(color >> 16);
   }
-}
-
-// The brightness of the 2 x 2 block whose top-left pixel lies d2 from the light point.
-uint32_t BlockLevel(uint32_t d2, uint32_t radius) {
-  // Radius 0 means the light is off: even the point itself stays dark.
-  if (radius == 0 || d2 > radius * radius) return 0;
-  const float s = std::sqrt(static_cast<float>(d2));
-  const float u = 1.0f - s / static_cast<float>(radius);
-  const int32_t level = RoundToInt(((u * u) * (u * u)) * 255.0f);
-  return level < 0 ? 0 : (level > 255 ? 255 : static_cast<uint32_t>(level));
 }
 
 // target row = source row + the light of its block row, saturated.

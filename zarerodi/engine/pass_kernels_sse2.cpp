@@ -3,6 +3,7 @@
 
 #include "zarerodi/engine/light_and_smoke_rows.h"
 #include "zarerodi/engine/light_scratch.h"
+#include "zarerodi/engine/packed_pixels.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/spark_moves.h"
 
@@ -28,99 +29,109 @@ struct Sse2Sparks {
   static F SpeedsOver(F v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1)); }
 };
 
-// Four sparks at a time: visibility, rounding and the bounds test in lanes, then one
-// 3-byte write per pixel hit.
+// The low 32 bits of each lane's product: SSE2 multiplies only the even lanes at once.
+__m128i MultiplyLanes(__m128i a, __m128i b) {
+  const __m128i even = _mm_mul_epu32(a, b);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// The byte offsets of four sparks' pixels in a frame `width` wide, and in *shown the lanes
+// faster than minSpeed sideways whose column is inside the width and whose row, less first, is
+// below rows (unsigned, so rows above first, negative and unconvertible values fail).
+struct FourPixels {
+  __m128i offsets;
+  int shown;
+};
+FourPixels FindFourPixels(const float* p, __m128 slowest, __m128i columns, __m128i first,
+                          __m128i rows, __m128i width) {
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
+  __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
+  _MM_TRANSPOSE4_PS(x, vx, y, vy);
+  const __m128i c = _mm_cvtps_epi32(x);
+  const __m128i r = _mm_cvtps_epi32(y);
+  const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
+                                       _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, first), flip), rows));
+  const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
+  // Frames within the area bound keep every shown pixel's byte offset below 2^31.
+  const __m128i pixel = _mm_add_epi32(MultiplyLanes(r, width), c);
+  return FourPixels{_mm_add_epi32(pixel, _mm_add_epi32(pixel, pixel)),
+                    _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)))};
+}
+
+// Four sparks at a time: visibility, rounding, the bounds test and the offset in lanes; the
+// offsets of the pixels hit are packed, then written.
 void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float minSpeed,
                     uint8_t* frame, int32_t width, int32_t firstRow, int32_t endRow) {
-  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  const __m128 slowest = _mm_set1_ps(minSpeed);
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128 slowest = _mm_set1_ps(minSpeed);
   const __m128i columns = _mm_xor_si128(_mm_set1_epi32(width), flip);
   const __m128i rows = _mm_xor_si128(_mm_set1_epi32(endRow - firstRow), flip);
   const __m128i first = _mm_set1_epi32(firstRow);
-  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
-                red = static_cast<uint8_t>(color >> 16);
-  alignas(16) int32_t column[4], row[4];
+  const __m128i stride = _mm_set1_epi32(width);
+  alignas(16) uint32_t lanes[4];
+  alignas(16) uint32_t packed[kPackedPixels + 4];
+  int32_t n = 0;
   const float* p = &sparks[0].x;
   int32_t i = 0;
   for (; i + 4 <= count; i += 4, p += 16) {
-    __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
-    __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
-    _MM_TRANSPOSE4_PS(x, vx, y, vy);
-    const __m128i c = _mm_cvtps_epi32(x);
-    const __m128i r = _mm_cvtps_epi32(y);
-    const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
-                                         _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(r, first), flip), rows));
-    const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
-    int mask = _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)));
-    if (mask == 0) continue;
-    _mm_store_si128(reinterpret_cast<__m128i*>(column), c);
-    _mm_store_si128(reinterpret_cast<__m128i*>(row), r);
-    for (; mask; mask &= mask - 1) {
-      const int lane = __builtin_ctz(static_cast<unsigned>(mask));
-      uint8_t* pixel = frame + (static_cast<size_t>(row[lane]) * static_cast<uint32_t>(width) + column[lane]) * 3;
-      pixel[0] = blue;
-      pixel[1] = green;
-      pixel[2] = red;
+    const FourPixels four = FindFourPixels(p, slowest, columns, first, rows, stride);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), four.offsets);
+    n = PackChosenWords(lanes, 4, static_cast<uint32_t>(four.shown), packed, n);
+    if (n >= kPackedPixels) {
+      PutPackedPixels(frame, packed, n, color);
+      n = 0;
     }
   }
+  PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
 }
 
-// Four sparks at a time: the same tests as PlotSparksSse2, then the offsets one by one (SSE2
-// multiplies no 32-bit lanes).
+// Four sparks at a time, as PlotSparksSse2 over the whole frame, the hidden ones all ones.
 void PixelOffsetsSse2(const Spark* sparks, int32_t count, float minSpeed, int32_t width,
                       int32_t height, uint32_t* offsets) {
-  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  const __m128 slowest = _mm_set1_ps(minSpeed);
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
+  const __m128 slowest = _mm_set1_ps(minSpeed);
   const __m128i columns = _mm_xor_si128(_mm_set1_epi32(width), flip);
   const __m128i rows = _mm_xor_si128(_mm_set1_epi32(height), flip);
-  alignas(16) int32_t column[4], row[4];
+  const __m128i first = _mm_setzero_si128();
+  const __m128i stride = _mm_set1_epi32(width);
+  // For each mask of shown lanes, all ones in the hidden ones.
+  const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
   const float* p = &sparks[0].x;
   int32_t i = 0;
   for (; i + 4 <= count; i += 4, p += 16) {
-    __m128 x = _mm_loadu_ps(p), vx = _mm_loadu_ps(p + 4);
-    __m128 y = _mm_loadu_ps(p + 8), vy = _mm_loadu_ps(p + 12);
-    _MM_TRANSPOSE4_PS(x, vx, y, vy);
-    const __m128i c = _mm_cvtps_epi32(x);
-    const __m128i r = _mm_cvtps_epi32(y);
-    const __m128i inside = _mm_and_si128(_mm_cmplt_epi32(_mm_xor_si128(c, flip), columns),
-                                         _mm_cmplt_epi32(_mm_xor_si128(r, flip), rows));
-    const __m128 fast = _mm_cmpgt_ps(_mm_and_ps(vx, magnitude), slowest);
-    const int mask = _mm_movemask_ps(_mm_and_ps(fast, _mm_castsi128_ps(inside)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_set1_epi32(-1));
-    if (mask == 0) continue;
-    _mm_store_si128(reinterpret_cast<__m128i*>(column), c);
-    _mm_store_si128(reinterpret_cast<__m128i*>(row), r);
-    for (int m = mask; m; m &= m - 1) {
-      const int lane = __builtin_ctz(static_cast<unsigned>(m));
-      offsets[i + lane] = (static_cast<uint32_t>(row[lane]) * static_cast<uint32_t>(width) +
-                           static_cast<uint32_t>(column[lane])) * 3;
-    }
+    const FourPixels four = FindFourPixels(p, slowest, columns, first, rows, stride);
+    const __m128i hidden = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(four.shown), lane), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + i), _mm_or_si128(four.offsets, hidden));
   }
   kReferenceKernels.pixelOffsets(sparks + i, count - i, minSpeed, width, height, offsets + i);
 }
 
-// Four offsets at a time; unsigned comparisons, so kHiddenPixel and offsets below the range fail.
+// Four offsets at a time, those in the range packed, then written; unsigned comparisons, so
+// kHiddenPixel and offsets below the range fail.
 void PlotOffsetsSse2(const uint32_t* offsets, int32_t count, uint32_t color, uint8_t* frame,
                      uint32_t firstByte, uint32_t endByte) {
   const __m128i flip = _mm_set1_epi32(INT32_MIN);
   const __m128i first = _mm_set1_epi32(static_cast<int32_t>(firstByte));
   const __m128i span = _mm_xor_si128(_mm_set1_epi32(static_cast<int32_t>(endByte - firstByte)), flip);
-  const uint8_t blue = static_cast<uint8_t>(color), green = static_cast<uint8_t>(color >> 8),
-                red = static_cast<uint8_t>(color >> 16);
+  alignas(16) uint32_t packed[kPackedPixels + 4];
+  int32_t n = 0;
   int32_t i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + i));
     const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(v, first), flip), span);
-    for (int m = _mm_movemask_ps(_mm_castsi128_ps(inside)); m; m &= m - 1) {
-      uint8_t* at = frame + offsets[i + __builtin_ctz(static_cast<unsigned>(m))];
-      at[0] = blue;
-      at[1] = green;
-      at[2] = red;
+    n = PackChosenWords(offsets + i, 4, static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(inside))),
+                        packed, n);
+    if (n >= kPackedPixels) {
+      PutPackedPixels(frame, packed, n, color);
+      n = 0;
     }
   }
+  PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);
 }
 
@@ -131,14 +142,13 @@ __m128 UnsignedToFloat(__m128i v) {
   return _mm_add_ps(_mm_mul_ps(high, _mm_set1_ps(65536.0f)), low);
 }
 
-// Fills the light row for a squared row distance, four blocks at a time.
+// Fills blocks [first, last) of the light row for a squared row distance, four blocks at a time.
 struct RowLightSse2 {
   RowLightSse2() = default;
-  RowLightSse2(int32_t, uint32_t radius, const LightExtent& extent, const LightScratch& parts)
-      : first(extent.firstColumn), last(extent.lastColumn), parts(parts),
-        limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
+  RowLightSse2(int32_t, uint32_t radius, const LightScratch& parts)
+      : parts(parts), limit(_mm_set1_epi32(static_cast<int32_t>(radius * radius ^ 0x80000000u))),
         r(_mm_set1_ps(static_cast<float>(radius))) {}
-  void operator()(uint32_t dySquared, uint8_t* rowLight) const {
+  void operator()(uint32_t dySquared, int32_t first, int32_t last, uint8_t* rowLight) const {
     const __m128i flip = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 full = _mm_set1_ps(255.0f);
@@ -158,7 +168,6 @@ struct RowLightSse2 {
       }
     }
   }
-  int32_t first = 0, last = 0;
   LightScratch parts{};
   __m128i limit{};
   __m128 r{};
@@ -181,6 +190,7 @@ struct Sse2Vectors {
   static V AddSaturated(V a, V b) { return _mm_adds_epu8(a, b); }
   static V Select(V mask, V a, V b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
   static void Fence() { _mm_sfence(); }
+  static void Prefetch(uintptr_t address) { _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0); }
 };
 
 }  // namespace

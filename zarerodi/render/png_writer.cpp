@@ -24,10 +24,11 @@ void PutChunk(std::vector<uint8_t>* out, const char type[4], const uint8_t* data
 }  // namespace
 
 int WritePng(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height,
-              int32_t stride, std::vector<uint8_t>* work) {
-  // Filter byte 0 per row, then red, green, blue.
+              int32_t stride, PngWork* work) {
+  // Filter byte 0 per row, then red, green, blue: every byte written, so none need clearing.
   const size_t rowBytes = static_cast<size_t>(width) * 3 + 1;
-  std::vector<uint8_t> raw(rowBytes * height);
+  std::vector<uint8_t>& raw = work->rows;
+  raw.resize(rowBytes * height);
   for (int32_t row = 0; row < height; ++row) {
     uint8_t* out = raw.data() + row * rowBytes;
     const uint8_t* in = pixels + static_cast<size_t>(row) * stride;
@@ -39,13 +40,14 @@ int WritePng(const std::string& path, const uint8_t* pixels, int32_t width, int3
     }
   }
   uLongf packedBytes = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> packed(packedBytes);
+  std::vector<uint8_t>& packed = work->packed;
+  packed.resize(packedBytes);
   // With a buffer of compressBound bytes, running out of memory is the only way it fails.
   if (compress2(packed.data(), &packedBytes, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
     return ENOMEM;
   }
 
-  std::vector<uint8_t>& file = *work;
+  std::vector<uint8_t>& file = work->file;
   file.clear();
   const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   file.insert(file.end(), signature, signature + 8);

@@ -49,7 +49,7 @@ struct Output {
   double floorMs = 0;  // this frame's memory floor; below 0 where there is none
   std::vector<double> frameTimes, floorTimes;
   bool failed = false;
-  std::vector<uint8_t> work;
+  PngWork work;
   std::chrono::steady_clock::time_point frameStart;
 };
 

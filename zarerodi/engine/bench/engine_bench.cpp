@@ -41,19 +41,25 @@ int64_t FormCount() {
   return n;
 }
 
+// pageOffset: where in a page the pixels start. The engine keeps its two frames half a page
+// apart (a smoke store into one would hold up the loads from the other at the same place in
+// a page); the targets here sit half a page from the sources in the same way.
 struct Frame {
-  Frame(int64_t clientWidth, int64_t height)
+  Frame(int64_t clientWidth, int64_t height, uintptr_t pageOffset)
       : width(static_cast<int32_t>(clientWidth) + 64), height(static_cast<int32_t>(height)),
-        rowBytes(static_cast<size_t>(width) * 3), bytes(rowBytes * (this->height + 2)) {
+        rowBytes(static_cast<size_t>(width) * 3), bytes(rowBytes * (this->height + 2) + 4096) {
     std::mt19937 random(1);
     // Mostly dark smoke with bright trails, as frames are.
     for (auto& b : bytes) b = random() % 8 == 0 ? static_cast<uint8_t>(random()) : 0;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(bytes.data() + rowBytes) % 4096;
+    pixels = bytes.data() + rowBytes + (pageOffset + 4096 - at) % 4096;
   }
-  uint8_t* Pixels() { return bytes.data() + rowBytes; }
+  uint8_t* Pixels() { return pixels; }
   size_t FrameBytes() const { return rowBytes * height; }
   int32_t width, height;
   size_t rowBytes;
   std::vector<uint8_t> bytes;
+  uint8_t* pixels;
 };
 
 bool Skip(benchmark::State& state, const PassKernels* form) {
@@ -63,7 +69,7 @@ bool Skip(benchmark::State& state, const PassKernels* form) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
+  Frame source(state.range(0), state.range(1), 0), target(state.range(0), state.range(1), 2048);
   for (auto _ : state) {
     std::memcpy(target.Pixels(), source.Pixels(), source.FrameBytes());
     benchmark::DoNotOptimize(target.bytes.data());
@@ -76,7 +82,7 @@ void BM_SmokeFilter(benchmark::State& state) {
   const PassKernels* form = Form(state.range(2));
   if (Skip(state, form)) return;
   state.SetLabel(form->name);
-  Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
+  Frame source(state.range(0), state.range(1), 0), target(state.range(0), state.range(1), 2048);
   for (auto _ : state) {
     // The sweep's smoke alone: no light, no row lit.
     const LightAndSmokeFrame frame{source.Pixels(), target.Pixels(), source.width, source.height,
@@ -92,7 +98,7 @@ void BM_AddLight(benchmark::State& state) {
   const PassKernels* form = Form(state.range(2));
   if (Skip(state, form)) return;
   state.SetLabel(form->name);
-  Frame source(state.range(0), state.range(1)), target(state.range(0), state.range(1));
+  Frame source(state.range(0), state.range(1), 0), target(state.range(0), state.range(1), 2048);
   std::vector<uint8_t> scratch(LightScratchBytes(source.width));
   for (auto _ : state) {
     // The sweep's light alone, read from source as in the far view: no row smoked.
@@ -114,7 +120,12 @@ void BM_SparkStep(benchmark::State& state) {
   std::mt19937 random(2);
   std::uniform_real_distribution<float> spread(-5.0f, 5.0f);
   for (Spark& s : sparks) s = Spark{500.0f, spread(random), 300.0f, spread(random)};
+  // Relaunched every 4000 steps, as shells are: left to slow for ever, the speeds would sink
+  // into denormal floats, which no frame meets and which are many times slower.
+  const std::vector<Spark> launched = sparks;
+  int32_t steps = 0;
   for (auto _ : state) {
+    if (++steps % 4000 == 0) sparks = launched;
     form->moveSparksInAir(sparks.data(), count, 0.9975f, 0.00024f);
     benchmark::ClobberMemory();
   }
@@ -214,7 +225,7 @@ void BM_LightAndSmoke(benchmark::State& state) {
   if (Skip(state, form)) return;
   state.SetLabel(form->name);
   UseKernels(form);
-  Frame drawn(state.range(0), state.range(1)), smoked(state.range(0), state.range(1));
+  Frame drawn(state.range(0), state.range(1), 0), smoked(state.range(0), state.range(1), 2048);
   std::vector<uint8_t> scratch(BandScratchBytes(static_cast<int32_t>(drawn.rowBytes)));
   const LightAndSmokeFrame frame{drawn.Pixels(), smoked.Pixels(), drawn.width, drawn.height,
                                  drawn.width / 2, drawn.height / 2, static_cast<int32_t>(state.range(2)),
@@ -325,7 +336,7 @@ void SweepArgs(benchmark::internal::Benchmark* b) {
 
 // Defaults (5 shells of 400 sparks, power 5, life 500) and the largest settings (10 of 10000,
 // power 10, life 1000): each screen on one thread, three 4K monitors on 1 to 8; then the
-// cost per pixel and per spark.
+// cost per pixel.
 void WholeFrameArgs(benchmark::internal::Benchmark* b) {
   constexpr int64_t kSettings[][4] = {{5, 400, 5, 500}, {10, 10000, 10, 1000}};
   for (const auto& set : kSettings) {
@@ -335,6 +346,13 @@ void WholeFrameArgs(benchmark::internal::Benchmark* b) {
     }
   }
   for (const auto& size : kPixelCurve) b->Args({size[0], size[1], 5, 400, 5, 500, 1});
+}
+
+// 1 k to 100 k sparks at 1920x1080. Every count times the same frames (31 to 430): sparks slow
+// down and fade as a burst ages, so a count that ran further into the show would do less work
+// a spark.
+constexpr int64_t kSparkCurveFrames = 400;
+void SparkCurveArgs(benchmark::internal::Benchmark* b) {
   for (int64_t sparks : {100, 1000, 3000, 10000}) b->Args({1920, 1080, 10, sparks, 5, 500, 1});
 }
 
@@ -381,6 +399,12 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->Apply(SparkCurveArgs)
+    ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kSparkCurveFrames);
 BENCHMARK(BM_RenderedFrames)
     ->Args({3840, 2160})
     ->ArgNames({"w", "h"})

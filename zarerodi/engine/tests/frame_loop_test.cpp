@@ -411,6 +411,45 @@ TEST_F(FrameLoopTest, GrowthNearTheAreaBoundTakesNoHeadroom) {
   EXPECT_TRUE(heap.fencesIntact);
 }
 
+// Blocks that start at a given distance into a page, as allocators may hand them out.
+struct PagedHeap {
+  uintptr_t offset;
+  std::vector<void*> taken;
+};
+
+void* PagedAllocate(size_t bytes, void* context) {
+  PagedHeap& heap = *static_cast<PagedHeap*>(context);
+  void* raw = std::calloc(1, bytes + 2 * 4096);
+  heap.taken.push_back(raw);
+  const uintptr_t page = (reinterpret_cast<uintptr_t>(raw) + 4095) / 4096 * 4096;
+  return reinterpret_cast<void*>(page + heap.offset);
+}
+
+void PagedRelease(void*, void*) {}
+
+uintptr_t PageDistance(const uint8_t* from, const uint8_t* to) {
+  return (reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from)) % 4096;
+}
+
+// The two frames lie half a page apart whatever the allocator's addresses, both ways round
+// as they swap each frame, and again once the blocks grow.
+TEST_F(FrameLoopTest, FramesLieHalfAPageApart) {
+  for (const uintptr_t offset : {0u, 16u, 64u, 2048u, 4032u}) {
+    SCOPED_TRACE(offset);
+    PagedHeap heap{offset, {}};
+    ResizeFrame(640, 480);
+    ASSERT_TRUE(StartAnimation(BlockAllocator{PagedAllocate, PagedRelease, &heap}));
+    EXPECT_EQ(PageDistance(zarerodisState.drawBuffer, zarerodisState.showBuffer), 2048u);
+    ASSERT_FALSE(RunFrame(Hooks()));
+    EXPECT_EQ(PageDistance(zarerodisState.drawBuffer, zarerodisState.showBuffer), 2048u);
+    ResizeFrame(1920, 1080);
+    ASSERT_FALSE(RunFrame(Hooks()));
+    EXPECT_EQ(PageDistance(zarerodisState.drawBuffer, zarerodisState.showBuffer), 2048u);
+    FinishAnimation();
+    for (void* raw : heap.taken) std::free(raw);
+  }
+}
+
 TEST_F(FrameLoopTest, StartRefusedWithoutMemory) {
   FencedHeap heap;
   heap.failAfter = 2;  // shells and one frame block

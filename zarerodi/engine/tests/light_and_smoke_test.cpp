@@ -33,7 +33,8 @@ constexpr SizeCase kSizeCases[] = {
     {"Wide", 4000, 9},
 };
 
-// Light points inside, on the edges and far outside; dark, small, frame-sized and wrapping.
+// Light points inside, on the edges and far outside; dark, small, frame-sized and wrapping;
+// outside the frame with only the rim of its reach inside (left, below, right).
 struct LightCase {
   int32_t x, y, intensity;
 };
@@ -41,6 +42,7 @@ constexpr LightCase kLightCases[] = {
     {0, 0, 3200},   {5, 3, 6},      {-7, 2, 40},          {30, 1, 1},        {1, 1, 2},
     {0, 0, 0},      {10, 10, 3},    {-400, -300, 3200},   {65535, 20, 4000}, {700, 500, 160000},
     {-3000, 20000, 200000},         {2, 2, -100},         {60, 17, 50},      {2001, 4, 900},
+    {-30, 60, 150}, {61, 130, 120}, {140, 40, 260},
 };
 
 // The frame with a margin row before and after it, and filler on either side of that.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zarerodi/engine/tests/engine_fixture.h"
+#include "zarerodi/engine/packed_pixels.h"
 
 namespace {
 
@@ -130,13 +131,11 @@ TEST_P(PassKernelsTest, SparkStepsMatchReference) {
 }
 
 // Sparks around and inside the frame, with speeds at and near the visibility threshold.
-TEST_P(PassKernelsTest, PlotSparksMatchesReference) {
-  const auto& [kernels, size] = GetParam();
+void PlotSparksAsReference(const PassKernels* kernels, const SizeCase& size, int32_t count) {
   std::mt19937 random(static_cast<uint32_t>(size.width * 31 + size.height));
   std::uniform_real_distribution<float> across(-3.0f, size.width + 3.0f), down(-3.0f, size.height + 3.0f);
   constexpr uint32_t kSpeeds[] = {0x3A27C5AC, 0x3A27C5AD, 0xBA27C5AC, 0xBA27C5AD, 0x80000000,
                                   0x7FC00000, 0x3F800000, 0xC0000000};
-  const int32_t count = 3 * (size.width % 23) + 2 * size.height % 11 + 9;
   std::vector<Spark> sparks(static_cast<size_t>(count));
   for (Spark& s : sparks) {
     s = Spark{across(random), FloatBits(kSpeeds[random() % 8]), down(random), 0.5f};
@@ -164,6 +163,17 @@ TEST_P(PassKernelsTest, PlotSparksMatchesReference) {
       form->plotOffsets(offsets.data(), count, 0x00C08040, halves.data(), first * rowBytes, end * rowBytes);
       EXPECT_EQ(halves, expected) << form->name << " in halves, rows " << first << " to " << end;
     }
+  }
+}
+
+// A few sparks, and more than the fast forms pack before they write (on the larger frames, a
+// few times over).
+TEST_P(PassKernelsTest, PlotSparksMatchesReference) {
+  const auto& [kernels, size] = GetParam();
+  const int32_t few = 3 * (size.width % 23) + 2 * size.height % 11 + 9;
+  for (const int32_t count : {few, few + 8 * kPackedPixels}) {
+    SCOPED_TRACE(::testing::Message() << count << " sparks");
+    PlotSparksAsReference(kernels, size, count);
   }
 }
 
