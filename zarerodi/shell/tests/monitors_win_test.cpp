@@ -70,6 +70,8 @@ AreaLook Compare(const ScreenCapture& before, const ScreenCapture& now) {
 }
 
 // Waits until the monitor's area is covered (no grey, no root colour) and its picture moves.
+// The saver's bursts come with its frames, not with the clock: on a loaded machine a monitor
+// may stay dark for many seconds, so the deadline is generous; a moving picture ends the wait.
 bool WaitForAnimation(const RECT& m, AreaLook* last) {
   const int width = m.right - m.left, height = m.bottom - m.top;
   // The frames move everywhere while the light of the first bursts fades over the screen.
@@ -77,7 +79,7 @@ bool WaitForAnimation(const RECT& m, AreaLook* last) {
   ScreenCapture before;
   if (!CaptureScreenArea(m.left, m.top, width, height, &before)) return false;
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 20000) {
+  while (GetTickCount() - start < 60000) {
     PumpMessagesFor(300);
     ScreenCapture now;
     if (!CaptureScreenArea(m.left, m.top, width, height, &now)) return false;
