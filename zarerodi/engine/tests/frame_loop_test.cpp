@@ -405,7 +405,8 @@ TEST_F(FrameLoopTest, GrowthNearTheAreaBoundTakesNoHeadroom) {
   EXPECT_EQ(shown.last.width, 4064);
   EXPECT_EQ(shown.last.height, 16384);
   const size_t frameBytes = size_t{4064} * 3 * (16384 + 2);
-  EXPECT_EQ(heap.sizes[heap.sizes.size() - 2], frameBytes);
+  // The show block: the frame's rows and margins, and a cache line's room to start on one.
+  EXPECT_EQ(heap.sizes[heap.sizes.size() - 2], frameBytes + 64);
   FinishAnimation();
   EXPECT_EQ(heap.live, 0);
   EXPECT_TRUE(heap.fencesIntact);
@@ -431,20 +432,25 @@ uintptr_t PageDistance(const uint8_t* from, const uint8_t* to) {
   return (reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from)) % 4096;
 }
 
-// The two frames lie half a page apart whatever the allocator's addresses, both ways round
-// as they swap each frame, and again once the blocks grow.
+bool OnACacheLine(const uint8_t* frame) { return reinterpret_cast<uintptr_t>(frame) % 64 == 0; }
+
+// The two frames lie half a page apart and start on cache lines whatever the allocator's
+// addresses, both ways round as they swap each frame, and again once the blocks grow.
 TEST_F(FrameLoopTest, FramesLieHalfAPageApart) {
-  for (const uintptr_t offset : {0u, 16u, 64u, 2048u, 4032u}) {
+  for (const uintptr_t offset : {0u, 16u, 32u, 64u, 2048u, 2080u, 4032u, 4088u}) {
     SCOPED_TRACE(offset);
     PagedHeap heap{offset, {}};
     ResizeFrame(640, 480);
     ASSERT_TRUE(StartAnimation(BlockAllocator{PagedAllocate, PagedRelease, &heap}));
     EXPECT_EQ(PageDistance(zarerodisState.drawBuffer, zarerodisState.showBuffer), 2048u);
+    EXPECT_TRUE(OnACacheLine(zarerodisState.drawBuffer) && OnACacheLine(zarerodisState.showBuffer));
     ASSERT_FALSE(RunFrame(Hooks()));
     EXPECT_EQ(PageDistance(zarerodisState.drawBuffer, zarerodisState.showBuffer), 2048u);
+    EXPECT_TRUE(OnACacheLine(zarerodisState.drawBuffer) && OnACacheLine(zarerodisState.showBuffer));
     ResizeFrame(1920, 1080);
     ASSERT_FALSE(RunFrame(Hooks()));
     EXPECT_EQ(PageDistance(zarerodisState.drawBuffer, zarerodisState.showBuffer), 2048u);
+    EXPECT_TRUE(OnACacheLine(zarerodisState.drawBuffer) && OnACacheLine(zarerodisState.showBuffer));
     FinishAnimation();
     for (void* raw : heap.taken) std::free(raw);
   }
