@@ -30,3 +30,12 @@ inline void PutPackedPixels(uint8_t* frame, const uint32_t* offsets, int32_t cou
     at[2] = red;
   }
 }
+
+// Writes the list once it holds kPackedPixels offsets or more, and returns how many it holds
+// after: the list has room for one more register beyond that mark.
+inline int32_t PutPackedPixelsWhenFull(uint8_t* frame, const uint32_t* offsets, int32_t count,
+                                       uint32_t color) {
+  if (count < kPackedPixels) return count;
+  PutPackedPixels(frame, offsets, count, color);
+  return 0;
+}

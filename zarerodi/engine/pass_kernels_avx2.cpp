@@ -105,10 +105,7 @@ void PlotSparksAvx2(const Spark* sparks, int32_t count, uint32_t color, float mi
     // offset below 2^31.
     const __m256i pixel = _mm256_add_epi32(_mm256_mullo_epi32(r, stride), c);
     n = PackLanes(_mm256_add_epi32(pixel, _mm256_add_epi32(pixel, pixel)), mask, packed, n);
-    if (n >= kPackedPixels) {
-      PutPackedPixels(frame, packed, n, color);
-      n = 0;
-    }
+    n = PutPackedPixelsWhenFull(frame, packed, n, color);
   }
   PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
@@ -159,10 +156,7 @@ void PlotOffsetsAvx2(const uint32_t* offsets, int32_t count, uint32_t color, uin
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + i));
     const __m256i inside = _mm256_cmpgt_epi32(span, _mm256_xor_si256(_mm256_sub_epi32(v, first), flip));
     n = PackLanes(v, _mm256_movemask_ps(_mm256_castsi256_ps(inside)), packed, n);
-    if (n >= kPackedPixels) {
-      PutPackedPixels(frame, packed, n, color);
-      n = 0;
-    }
+    n = PutPackedPixelsWhenFull(frame, packed, n, color);
   }
   PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);

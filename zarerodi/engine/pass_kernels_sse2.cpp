@@ -81,10 +81,7 @@ void PlotSparksSse2(const Spark* sparks, int32_t count, uint32_t color, float mi
     const FourPixels four = FindFourPixels(p, slowest, columns, first, rows, stride);
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), four.offsets);
     n = PackChosenWords(lanes, 4, static_cast<uint32_t>(four.shown), packed, n);
-    if (n >= kPackedPixels) {
-      PutPackedPixels(frame, packed, n, color);
-      n = 0;
-    }
+    n = PutPackedPixelsWhenFull(frame, packed, n, color);
   }
   PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotSparks(sparks + i, count - i, color, minSpeed, frame, width, firstRow, endRow);
@@ -126,10 +123,7 @@ void PlotOffsetsSse2(const uint32_t* offsets, int32_t count, uint32_t color, uin
     const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(v, first), flip), span);
     n = PackChosenWords(offsets + i, 4, static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(inside))),
                         packed, n);
-    if (n >= kPackedPixels) {
-      PutPackedPixels(frame, packed, n, color);
-      n = 0;
-    }
+    n = PutPackedPixelsWhenFull(frame, packed, n, color);
   }
   PutPackedPixels(frame, packed, n, color);
   kReferenceKernels.plotOffsets(offsets + i, count - i, color, frame, firstByte, endByte);

@@ -2,7 +2,11 @@
 
 // Helpers the command-line tests share.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
+
+#include "ixtarolo/cli/csv.h"
 
 // Everything written to a temporary file so far, read from its start; the file stays open.
 inline std::string ReadBack(std::FILE* file) {
@@ -13,11 +17,6 @@ inline std::string ReadBack(std::FILE* file) {
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   return text;
 }
-
-#include <cstring>
-#include <string_view>
-
-#include "ixtarolo/cli/csv.h"
 
 // Bytes handed out as reads of at most `chunk` bytes.
 struct ByteSource {

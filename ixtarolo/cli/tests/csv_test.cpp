@@ -8,33 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "ixtarolo/cli/tests/cli_test_support.h"
 #include "ixtarolo/engine/tests/test_text.h"
 
 namespace {
-
-struct Source {
-  std::string_view bytes;
-  size_t position;
-  size_t chunk;
-};
-
-ReadResult ReadChunk(void* context, char* buffer, size_t size) {
-  Source& source = *static_cast<Source*>(context);
-  size_t n = source.bytes.size() - source.position;
-  if (n > size) n = size;
-  if (n > source.chunk) n = source.chunk;
-  std::memcpy(buffer, source.bytes.data() + source.position, n);
-  source.position += n;
-  return {n, 0};
-}
 
 using RecordReader = bool (*)(CsvInput&, CsvRecord&);
 
 // Each record as its fields joined by '|', in brackets, with a mark for its flags:
 // "!" unterminated, "?N" stray quote in field N, "blank" for an empty line.
 std::string Describe(std::string_view bytes, size_t chunk, RecordReader read = ReadCsvRecord) {
-  Source source{bytes, 0, chunk};
-  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  ByteSource source{bytes, 0, chunk};
+  CsvInput input = MakeCsvInput(ReadByteSource, &source);
   CsvRecord record;
   std::string out;
   while (read(input, record)) {
@@ -124,8 +109,8 @@ class CsvScanTest : public testing::TestWithParam<Case> {};
 
 TEST_P(CsvScanTest, EndsRecordsWhereTheReaderDoes) {
   const std::string_view bytes = GetParam().input;
-  Source source{bytes, 0, bytes.size() + 1};
-  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  ByteSource source{bytes, 0, bytes.size() + 1};
+  CsvInput input = MakeCsvInput(ReadByteSource, &source);
   CsvRecord record;
   std::vector<size_t> readerEnds;
   while (ReadCsvRecord(input, record)) {
@@ -194,8 +179,8 @@ namespace {
 
 // Each record as Describe shows it, read with the given delimiter.
 std::string DescribeWith(char delimiter, std::string_view bytes, size_t chunk) {
-  Source source{bytes, 0, chunk};
-  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  ByteSource source{bytes, 0, chunk};
+  CsvInput input = MakeCsvInput(ReadByteSource, &source);
   input.delimiter = delimiter;
   CsvRecord record;
   std::string out;
@@ -267,8 +252,8 @@ class DetectDelimiterTest : public testing::TestWithParam<std::tuple<DetectCase,
 
 TEST_P(DetectDelimiterTest, FromTheFirstLineWithoutConsumingIt) {
   const DetectCase& c = std::get<0>(GetParam());
-  Source source{c.input, 0, std::get<1>(GetParam())};
-  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  ByteSource source{c.input, 0, std::get<1>(GetParam())};
+  CsvInput input = MakeCsvInput(ReadByteSource, &source);
   input.delimiter = DetectCsvDelimiter(input);
   EXPECT_EQ(input.delimiter, c.expected);
   // Every byte is still there: the records are those of the same input read afresh.
@@ -314,8 +299,8 @@ class ByteOrderMarkTest : public testing::TestWithParam<std::tuple<MarkCase, siz
 
 TEST_P(ByteOrderMarkTest, SkippedAtTheStart) {
   const MarkCase& c = std::get<0>(GetParam());
-  Source source{c.input, 0, std::get<1>(GetParam())};
-  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  ByteSource source{c.input, 0, std::get<1>(GetParam())};
+  CsvInput input = MakeCsvInput(ReadByteSource, &source);
   EXPECT_EQ(SkipByteOrderMark(input), c.mark);
   std::string out;
   CsvRecord record;
@@ -373,8 +358,8 @@ class CsvLimitTest : public testing::TestWithParam<LimitCase> {};
 TEST_P(CsvLimitTest, RecordPastABoundKeepsNothingAndTheNextIsRead) {
   const LimitCase& c = GetParam();
   const std::string text = c.record + "next,row\n";
-  Source source{text, 0, 65536};
-  CsvInput input = MakeCsvInput(ReadChunk, &source);
+  ByteSource source{text, 0, 65536};
+  CsvInput input = MakeCsvInput(ReadByteSource, &source);
   CsvRecord record;
   ASSERT_TRUE(ReadCsvRecord(input, record));
   EXPECT_EQ(record.overLimit, c.limit);
