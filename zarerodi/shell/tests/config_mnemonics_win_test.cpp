@@ -88,14 +88,20 @@ class ConfigMnemonics : public WindowThreadTest, public testing::WithParamInterf
  protected:
   bool Checked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
   int FocusedId() { return GetDlgCtrlID(FocusOfThread(dialog_)); }
-  // A try whose letter came without Alt may still have opened the About box, as a letter does
-  // in a dialog: the dialog ends only once that box is closed.
+  // A try whose letter came without Alt may still open the About box, as a letter does in a
+  // dialog, and on a loaded machine it may come after the close was asked for: the dialog ends
+  // only once that box is closed. So until the dialog's thread ends, any box that shows is
+  // closed and the close asked for again.
   void CloseDialog() {
-    MessageBoxSeen box{};
-    while (dialog_ != nullptr && WaitForMessageBox(dialog_, 0, &box))
-      PressDialogButton(box.window, IDOK, 3000);
-    if (dialog_ != nullptr && IsWindow(dialog_)) PostMessageA(dialog_, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitForWindowThread(5000));
+    const DWORD start = GetTickCount();
+    bool ended = false;
+    while (!ended && GetTickCount() - start < 15000) {
+      MessageBoxSeen box{};
+      if (WaitForMessageBox(dialog_, 0, &box)) PressDialogButton(box.window, IDOK, 3000);
+      if (IsWindow(dialog_)) PostMessageA(dialog_, WM_CLOSE, 0, 0);
+      ended = WaitForWindowThread(500);
+    }
+    EXPECT_TRUE(ended) << "the dialog stayed open";
     dialog_ = nullptr;
   }
   HWND dialog_ = nullptr;
