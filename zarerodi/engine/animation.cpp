@@ -49,10 +49,12 @@ FrameSize TakeFrameSize() {
   return size;
 }
 
-void LaunchPendingClicks() {
+// Whether a click launched a shell.
+bool LaunchPendingClicks() {
   PendingClicks& c = zarerodisState.clicks;
-  uint32_t taken = c.taken.load(kRelaxed);
+  const uint32_t first = c.taken.load(kRelaxed);
   const uint32_t written = c.written.load(std::memory_order_acquire);
+  uint32_t taken = first;
   while (taken != written) {
     const uint32_t slot = taken % kPendingClickSlots;
     const int32_t x = c.x[slot].load(kRelaxed);
@@ -60,6 +62,7 @@ void LaunchPendingClicks() {
     c.taken.store(++taken, std::memory_order_release);
     LaunchAtPoint(x, y);
   }
+  return taken != first;
 }
 
 void Show(const FrameHooks& hooks, const uint8_t* pixels, const FrameSize& size) {
@@ -115,8 +118,9 @@ bool StartAnimation(const BlockAllocator& allocator) {
   const int32_t shells = ClampSigned(s.shellCount.load(kRelaxed), kMinShells, kMaxShells);
   const int32_t sparks = ClampSigned(s.sparksPerShell.load(kRelaxed), kMinSparks, kMaxSparks);
   const size_t recordBytes = (static_cast<size_t>(shells) * ShellRecordBytes(sparks) + 63) / 64 * 64;
+  // Two sets of pixels: a shared step finds the next step's while it plots its own.
   s.shells = static_cast<Shell*>(
-      allocator.allocate(recordBytes + 64 + FoundPixelBytes(shells, sparks), allocator.context));
+      allocator.allocate(recordBytes + 64 + 2 * FoundPixelBytes(shells, sparks), allocator.context));
   if (s.shells == nullptr) return false;
   // The pixels on cache lines of their own, whatever the allocator's alignment.
   const uintptr_t after = reinterpret_cast<uintptr_t>(s.shells) + recordBytes;
@@ -148,13 +152,16 @@ bool RunFrame(const FrameHooks& hooks) {
   const int32_t bands = FrameBandCount(size.width, size.height, threads);
   const bool shareSteps = StepsShared(bands, shells, sparks);
   const int32_t steps = s.stepsPerFrame.load(kRelaxed);
+  StepPixels pixels{s.foundPixels, s.foundPixels + static_cast<size_t>(shells) * sparks, false};
   for (int32_t step = 0; step < steps; ++step) {
-    LaunchPendingClicks();
+    // A launch moves sparks after their pixels were found.
+    if (LaunchPendingClicks()) pixels.found = false;
     // The far view takes its colours from the first shell's sparks as they move: one thread.
     if (shareSteps && s.farOn.load(kRelaxed) == 0) {
-      SharedStep(frame, bands, hooks.workers);
+      SharedStep(frame, bands, hooks.workers, &pixels, step + 1 < steps);
       continue;
     }
+    pixels.found = false;
     for (int32_t i = 0; i < shells; ++i) {
       Shell* shell = ShellAt(i);
       DrawShell(shell, sparks, shells - i, frame);

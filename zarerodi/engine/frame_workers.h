@@ -1,6 +1,7 @@
 // Worker threads that share the work of large frames with the animation thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -46,15 +47,25 @@ struct FrameWorkers {
   std::condition_variable wake;
   std::condition_variable finished;
   bool stopping = false;
+  int32_t entered = 0;  // workers that have taken their index
   const SharedWork* work = nullptr;
-  int32_t parts = 0;
-  int32_t nextPart = 0;
-  int32_t partsLeft = 0;
+  int32_t partsLeft = 0;     // parts not yet done
+  int32_t partsUntaken = 0;  // parts no thread has taken yet
+  // Thread k (the caller is 0, the workers 1 to started in the order they enter) takes the
+  // parts [nextOwn[k], endOwn[k]) first, then the last parts left of the others.
+  int32_t nextOwn[kMaxFrameThreads] = {};
+  int32_t endOwn[kMaxFrameThreads] = {};
+  // Copies for threads that spin without the lock: only a sign to stop spinning, as what they
+  // tell is read again under the lock.
+  std::atomic<uint32_t> runsPosted{0};
+  std::atomic<int32_t> partsLeftSign{0};
 };
 
 // Runs work.RunPart(i) for every i in [0, parts) on the calling thread and the workers
 // (starting them the first time) and returns when all are done. Without workers, or with one
-// part, the calling thread runs them all.
+// part, the calling thread runs them all. With as many parts as threads, part 0 runs on the
+// caller and part k on the same worker in every run, unless another thread finds it still
+// waiting once its own part is done.
 void RunShared(FrameWorkers* workers, int32_t parts, const SharedWork& work);
 
 // Ends the worker threads and waits for them; the record can start them again later.

@@ -1,5 +1,7 @@
 #include "zarerodi/engine/shared_steps.h"
 
+#include <utility>
+
 #include "zarerodi/engine/band_plot.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/pass_kernels.h"
@@ -10,6 +12,7 @@ namespace {
 struct StepJob {
   BandPlot plot;
   uint32_t* pixels;
+  uint32_t* nextPixels;  // null: the next step finds its own
   bool air;
 };
 
@@ -24,7 +27,8 @@ class FindPixelRuns final : public SharedWork {
 };
 
 // Each part plots its band from the pixels found, then moves its run of sparks of every
-// shell: the plotting reads no spark, so no part waits for another.
+// shell and finds their next pixels in the other set: the plotting reads no spark and the
+// finding writes no pixel that is plotted, so no part waits for another.
 class PlotAndMoveRuns final : public SharedWork {
  public:
   explicit PlotAndMoveRuns(const StepJob& job) : job_(job) {}
@@ -41,6 +45,7 @@ class PlotAndMoveRuns final : public SharedWork {
         kernels.moveSparks(sparks, run.end - run.first);
       }
     }
+    if (job_.nextPixels) FindRunPixels(job_.plot, job_.nextPixels, index);
   }
 
  private:
@@ -53,13 +58,22 @@ bool StepsShared(int32_t bands, int32_t shells, int32_t sparksPerShell) {
   return bands > 1 && int64_t{shells} * sparksPerShell >= kSharedStepSparks;
 }
 
-void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers) {
+bool ShellRelaunchesAfterStep(int32_t shells) {
+  for (int32_t i = 0; i < shells; ++i) {
+    if (ShellAt(i)->life <= 0) return true;
+  }
+  return false;
+}
+
+void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers, StepPixels* pixels,
+                bool findNext) {
   ZarerodisState& s = zarerodisState;
   uint32_t colors[kMaxShells];
   for (int32_t i = 0; i < s.shellsAllocated; ++i) colors[i] = ShellColor(s.shellsAllocated - i);
+  const bool nextFound = findNext && !ShellRelaunchesAfterStep(s.shellsAllocated);
   StepJob job{{&frame, bands, s.shellsAllocated, s.sparksAllocated, colors, s.minVisibleSpeed},
-              s.foundPixels, false};
-  RunShared(workers, bands, FindPixelRuns(job));
+              pixels->now, nextFound ? pixels->next : nullptr, false};
+  if (!pixels->found) RunShared(workers, bands, FindPixelRuns(job));
   // Read once for the step, where one thread reads it before each shell's move.
   job.air = s.airOn.load(std::memory_order_relaxed) == 1;
   RunShared(workers, bands, PlotAndMoveRuns(job));
@@ -67,4 +81,6 @@ void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers) 
     Shell* shell = ShellAt(i);
     if (--shell->life < 0) RelaunchShell(shell, frame.width, frame.height);
   }
+  if (nextFound) std::swap(pixels->now, pixels->next);
+  pixels->found = nextFound;
 }

@@ -134,7 +134,7 @@ struct ZarerodisState {
   uint8_t* drawBuffer;
   uint8_t* showBuffer;
   Shell* shells;
-  uint32_t* foundPixels;  // in the shells' block, after the records: the shared steps' pixels
+  uint32_t* foundPixels;  // in the shells' block, after the records: the shared steps' two pixel sets
 
   // Owned by the animation thread from StartAnimation to FinishAnimation.
   FrameBlocks blocks;

@@ -335,17 +335,24 @@ void SweepArgs(benchmark::internal::Benchmark* b) {
 }
 
 // Defaults (5 shells of 400 sparks, power 5, life 500) and the largest settings (10 of 10000,
-// power 10, life 1000): each screen on one thread, three 4K monitors on 1 to 8; then the
-// cost per pixel.
+// power 10, life 1000), each screen on one thread; then the cost per pixel.
+constexpr int64_t kSettings[][4] = {{5, 400, 5, 500}, {10, 10000, 10, 1000}};
 void WholeFrameArgs(benchmark::internal::Benchmark* b) {
-  constexpr int64_t kSettings[][4] = {{5, 400, 5, 500}, {10, 10000, 10, 1000}};
   for (const auto& set : kSettings) {
     for (const auto& screen : kScreens) b->Args({screen[0], screen[1], set[0], set[1], set[2], set[3], 1});
+  }
+  for (const auto& size : kPixelCurve) b->Args({size[0], size[1], 5, 400, 5, 500, 1});
+}
+
+// Three 4K monitors on 1 to 8 threads. Every count times the same frames (31 to 230), so that
+// the thread counts compare the same work.
+constexpr int64_t kThreadCurveFrames = 200;
+void ThreadCurveArgs(benchmark::internal::Benchmark* b) {
+  for (const auto& set : kSettings) {
     for (int64_t threads : {1, 2, 4, 8}) {
       b->Args({kWideScreen[0], kWideScreen[1], set[0], set[1], set[2], set[3], threads});
     }
   }
-  for (const auto& size : kPixelCurve) b->Args({size[0], size[1], 5, 400, 5, 500, 1});
 }
 
 // 1 k to 100 k sparks at 1920x1080. Every count times the same frames (31 to 430): sparks slow
@@ -399,6 +406,12 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->Apply(ThreadCurveArgs)
+    ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(kThreadCurveFrames);
 BENCHMARK(BM_Frame)
     ->Apply(SparkCurveArgs)
     ->ArgNames({"w", "h", "shells", "sparks", "power", "life", "threads"})
