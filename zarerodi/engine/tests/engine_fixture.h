@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "zarerodi/engine/animation.h"
+#include "zarerodi/engine/frame_workers.h"
 #include "zarerodi/engine/pass_kernels.h"
 #include "zarerodi/engine/zarerodis_state.h"
 
@@ -73,4 +74,10 @@ class EngineTest : public ::testing::Test {
   static uint8_t Pixel(const uint8_t* buffer, int32_t row, int32_t column, int32_t channel) {
     return buffer[(static_cast<size_t>(row) * zarerodisState.frameWidth + column) * 3 + channel];
   }
+};
+
+// Workers end with the test, also one that fails half way.
+struct StoppedAtEnd {
+  FrameWorkers& workers;
+  ~StoppedAtEnd() { StopFrameWorkers(&workers); }
 };

@@ -1,7 +1,6 @@
 // The light and smoke of a frame in one sweep, in row bands, on worker threads: every form
 // and every band split gives the bits of the two reference passes run one after the other.
 #include <algorithm>
-#include <atomic>
 #include <random>
 #include <string>
 #include <string_view>
@@ -112,12 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param)->name) + "_" + std::string(std::get<1>(info.param).name);
     });
 
-// Workers end with the test, also one that fails half way.
-struct StoppedAtEnd {
-  FrameWorkers& workers;
-  ~StoppedAtEnd() { StopFrameWorkers(&workers); }
-};
-
 // Bands on worker threads at once: the same bits as one thread, whatever the thread count.
 TEST(LightAndSmokeThreads, SameBitsAtEveryThreadCount) {
   constexpr int32_t kWidth = 1501, kHeight = 203;
@@ -190,63 +183,6 @@ TEST(FrameBandTest, BandsCoverEveryRowOnceInOrder) {
       EXPECT_LE(most - least, 1);
     }
   }
-}
-
-// The pool: every part runs once per run, the workers start at the first shared run only,
-// and a platform that gives no thread leaves the caller to do everything.
-struct PartCounts {
-  std::atomic<int32_t> runs[64];
-};
-
-class CountParts final : public SharedWork {
- public:
-  explicit CountParts(PartCounts& counts) : counts_(counts) {}
-  void RunPart(int32_t index) const override {
-    counts_.runs[index].fetch_add(1, std::memory_order_relaxed);
-  }
-
- private:
-  PartCounts& counts_;
-};
-
-TEST(FrameWorkersTest, EveryPartRunsOnceAndWorkersStartOnce) {
-  FrameWorkers workers;
-  workers.threads = 4;
-  StandardThreads platform;
-  workers.platform = &platform;
-  const StoppedAtEnd stop{workers};
-  PartCounts counts{};
-  RunShared(&workers, 1, CountParts(counts));
-  EXPECT_EQ(workers.started, 0);  // nothing to share yet
-  for (int32_t run = 0; run < 200; ++run) RunShared(&workers, 1 + run % 40, CountParts(counts));
-  EXPECT_EQ(workers.started, 3);
-  for (int32_t i = 0; i < 40; ++i) {
-    int32_t expected = i == 0 ? 1 : 0;
-    for (int32_t run = 0; run < 200; ++run) expected += i < 1 + run % 40;
-    EXPECT_EQ(counts.runs[i].load(), expected) << "part " << i;
-  }
-  StopFrameWorkers(&workers);
-  EXPECT_EQ(workers.started, 0);
-  RunShared(&workers, 5, CountParts(counts));  // started again after a stop
-  EXPECT_EQ(workers.started, 3);
-}
-
-class NoThreads final : public ThreadPlatform {
- public:
-  bool StartWorker(FrameWorkers*) override { return false; }
-  void JoinWorkers(FrameWorkers*) override { ADD_FAILURE() << "no thread was started"; }
-};
-
-TEST(FrameWorkersTest, WithoutThreadsTheCallerRunsEveryPart) {
-  FrameWorkers workers;
-  workers.threads = 8;
-  NoThreads none;
-  workers.platform = &none;
-  PartCounts counts{};
-  RunShared(&workers, 10, CountParts(counts));
-  EXPECT_EQ(workers.started, 0);
-  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(counts.runs[i].load(), 1);
-  StopFrameWorkers(&workers);
 }
 
 }  // namespace

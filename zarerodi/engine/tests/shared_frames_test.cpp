@@ -55,10 +55,23 @@ constexpr RunCase kRunCases[] = {
     {"Exactly4k", {1, 1, 0, 5, 400, 500, 5}, 3840, 2160, false},
 };
 
-uint64_t RunAndHash(const RunCase& c, FrameWorkers* workers) {
+// Each launch queues the next click while the queue is empty, up to clicksLeft clicks: one
+// click is taken at each step from the first one on, after the step before found its pixels.
+int32_t clicksLeft = 0;
+uint32_t ClickingTick() {
+  const PendingClicks& queue = zarerodisState.clicks;
+  if (clicksLeft > 0 && queue.written.load() == queue.taken.load()) {
+    --clicksLeft;
+    RequestLaunchAtPoint(400 + 230 * clicksLeft, 300 + 110 * clicksLeft);
+  }
+  return CountingTick();
+}
+
+uint64_t RunAndHash(const RunCase& c, FrameWorkers* workers, TickSource ticks = CountingTick) {
   tick = 0;
+  clicksLeft = 12;
   ResetZarerodisState();
-  SetTickSource(CountingTick);
+  SetTickSource(ticks);
   ApplySettings(c.settings);
   ResizeFrame(c.clientWidth, c.clientHeight);
   EXPECT_TRUE(StartAnimation(StandardAllocator()));
@@ -121,6 +134,74 @@ TEST_P(SharedFramesTest, SameFramesAtEveryThreadCountAndForm) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, SharedFramesTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Bursts on screen whose lives run out at different steps of the first two frames: the step
+// before a shell is relaunched cannot find its next pixels, as the relaunch moves its sparks.
+uint64_t RelaunchAndHash(FrameWorkers* workers) {
+  tick = 0;
+  ResetZarerodisState();
+  SetTickSource(CountingTick);
+  ApplySettings(kRunCases[0].settings);
+  ResizeFrame(kRunCases[0].clientWidth, kRunCases[0].clientHeight);
+  EXPECT_TRUE(StartAnimation(StandardAllocator()));
+  for (int32_t i = 0; i < zarerodisState.shellsAllocated; ++i) {
+    LaunchShell(ShellAt(i), 400 + 300 * i, 1000);
+    ShellAt(i)->life = 3 + 3 * i;
+  }
+  Hash hash;
+  FrameHooks hooks{HashShown, nullptr, &hash};
+  hooks.workers = workers;
+  for (int32_t frame = 0; frame < 3; ++frame) EXPECT_FALSE(RunFrame(hooks));
+  hash.Add(zarerodisState.shells, static_cast<size_t>(zarerodisState.shellsAllocated) *
+                                      ShellRecordBytes(zarerodisState.sparksAllocated));
+  FinishAnimation();
+  return hash.value;
+}
+
+TEST(SharedFramesWithRelaunches, ShellRelaunchedBetweenSharedSteps) {
+  UseKernels(&kReferenceKernels);
+  const uint64_t expected = RelaunchAndHash(nullptr);
+  for (const PassKernels* const* form = AllKernels(); *form; ++form) {
+    if (!(*form)->available()) continue;
+    UseKernels(*form);
+    for (const int32_t threads : {2, 4}) {
+      SCOPED_TRACE(::testing::Message() << (*form)->name << " on " << threads << " threads");
+      FrameWorkers workers;
+      workers.threads = threads;
+      StandardThreads platform;
+      workers.platform = &platform;
+      EXPECT_EQ(RelaunchAndHash(&workers), expected);
+      StopFrameWorkers(&workers);
+    }
+  }
+  SetTickSource(nullptr);
+  UseKernels(nullptr);
+}
+
+// A click taken between two shared steps launches sparks whose pixels the step before had
+// already found: the step finds them again.
+TEST(SharedFramesWithClicks, ClickTakenAtEachStep) {
+  const RunCase& c = kRunCases[0];
+  UseKernels(&kReferenceKernels);
+  const uint64_t expected = RunAndHash(c, nullptr, ClickingTick);
+  EXPECT_EQ(clicksLeft, 0);
+  for (const PassKernels* const* form = AllKernels(); *form; ++form) {
+    if (!(*form)->available()) continue;
+    UseKernels(*form);
+    for (const int32_t threads : {2, 4}) {
+      SCOPED_TRACE(::testing::Message() << (*form)->name << " on " << threads << " threads");
+      FrameWorkers workers;
+      workers.threads = threads;
+      StandardThreads platform;
+      workers.platform = &platform;
+      EXPECT_EQ(RunAndHash(c, &workers, ClickingTick), expected);
+      EXPECT_EQ(clicksLeft, 0);
+      StopFrameWorkers(&workers);
+    }
+  }
+  SetTickSource(nullptr);
+  UseKernels(nullptr);
+}
 
 // Threads started through a count, so that a test sees every start.
 class CountedThreads final : public ThreadPlatform {
