@@ -52,17 +52,18 @@ class PlotAndMoveRuns final : public SharedWork {
   const StepJob& job_;
 };
 
-}  // namespace
-
-bool StepsShared(int32_t bands, int32_t shells, int32_t sparksPerShell) {
-  return bands > 1 && int64_t{shells} * sparksPerShell >= kSharedStepSparks;
-}
-
+// Whether a shell's life runs out in this step, so that it is relaunched after it.
 bool ShellRelaunchesAfterStep(int32_t shells) {
   for (int32_t i = 0; i < shells; ++i) {
     if (ShellAt(i)->life <= 0) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool StepsShared(int32_t bands, int32_t shells, int32_t sparksPerShell) {
+  return bands > 1 && int64_t{shells} * sparksPerShell >= kSharedStepSparks;
 }
 
 void SharedStep(const FrameBuffer& frame, int32_t bands, FrameWorkers* workers, StepPixels* pixels,

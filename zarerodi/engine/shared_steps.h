@@ -21,9 +21,6 @@ struct StepPixels {
   bool found;
 };
 
-// Whether a shell's life runs out in this step, so that it is relaunched after it.
-bool ShellRelaunchesAfterStep(int32_t shells);
-
 // One step of every shell in the near view: runs of sparks find their pixels at once (unless
 // the step before found them), then each band plots those in its rows shell by shell in array
 // order, so where sparks of two shells meet the later shell's colour stays, as on one thread;
