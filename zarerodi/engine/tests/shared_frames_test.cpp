@@ -158,9 +158,11 @@ uint64_t RelaunchAndHash(FrameWorkers* workers) {
   return hash.value;
 }
 
-TEST(SharedFramesWithRelaunches, ShellRelaunchedBetweenSharedSteps) {
+// Every form on 2 and 4 threads gives the hash that one thread of the reference form gives.
+template <typename Run>
+void ExpectSameAsOneReferenceThread(Run run) {
   UseKernels(&kReferenceKernels);
-  const uint64_t expected = RelaunchAndHash(nullptr);
+  const uint64_t expected = run(nullptr);
   for (const PassKernels* const* form = AllKernels(); *form; ++form) {
     if (!(*form)->available()) continue;
     UseKernels(*form);
@@ -170,7 +172,7 @@ TEST(SharedFramesWithRelaunches, ShellRelaunchedBetweenSharedSteps) {
       workers.threads = threads;
       StandardThreads platform;
       workers.platform = &platform;
-      EXPECT_EQ(RelaunchAndHash(&workers), expected);
+      EXPECT_EQ(run(&workers), expected);
       StopFrameWorkers(&workers);
     }
   }
@@ -178,29 +180,18 @@ TEST(SharedFramesWithRelaunches, ShellRelaunchedBetweenSharedSteps) {
   UseKernels(nullptr);
 }
 
+TEST(SharedFramesWithRelaunches, ShellRelaunchedBetweenSharedSteps) {
+  ExpectSameAsOneReferenceThread(RelaunchAndHash);
+}
+
 // A click taken between two shared steps launches sparks whose pixels the step before had
 // already found: the step finds them again.
 TEST(SharedFramesWithClicks, ClickTakenAtEachStep) {
-  const RunCase& c = kRunCases[0];
-  UseKernels(&kReferenceKernels);
-  const uint64_t expected = RunAndHash(c, nullptr, ClickingTick);
-  EXPECT_EQ(clicksLeft, 0);
-  for (const PassKernels* const* form = AllKernels(); *form; ++form) {
-    if (!(*form)->available()) continue;
-    UseKernels(*form);
-    for (const int32_t threads : {2, 4}) {
-      SCOPED_TRACE(::testing::Message() << (*form)->name << " on " << threads << " threads");
-      FrameWorkers workers;
-      workers.threads = threads;
-      StandardThreads platform;
-      workers.platform = &platform;
-      EXPECT_EQ(RunAndHash(c, &workers, ClickingTick), expected);
-      EXPECT_EQ(clicksLeft, 0);
-      StopFrameWorkers(&workers);
-    }
-  }
-  SetTickSource(nullptr);
-  UseKernels(nullptr);
+  ExpectSameAsOneReferenceThread([](FrameWorkers* workers) {
+    const uint64_t hash = RunAndHash(kRunCases[0], workers, ClickingTick);
+    EXPECT_EQ(clicksLeft, 0);
+    return hash;
+  });
 }
 
 // Threads started through a count, so that a test sees every start.
