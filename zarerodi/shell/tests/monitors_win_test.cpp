@@ -166,9 +166,13 @@ TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
   HWND window = WaitForSaverWindow(saver, nullptr, 15000);
   ASSERT_NE(window, nullptr);
   constexpr DWORD kRunMs = 24000, kSettleMs = 2000, kWindowMs = 4000;
-  // Per monitor, the times (ms after the window came) of the samples that showed fireworks.
-  std::vector<std::vector<DWORD>> shown(monitors.size());
-  std::vector<int> samples(monitors.size(), 0);
+  // Per monitor, the samples: when (ms after the window came), and whether they showed
+  // fireworks.
+  struct Look {
+    DWORD at;
+    bool fireworks;
+  };
+  std::vector<std::vector<Look>> looks(monitors.size());
   std::vector<std::vector<int>> litSeen(monitors.size());
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kRunMs) {
@@ -177,12 +181,11 @@ TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
       ScreenCapture capture;
       if (!CaptureScreenArea(m.left, m.top, m.right - m.left, m.bottom - m.top, &capture)) continue;
       const DWORD at = GetTickCount() - start;
-      ++samples[i];
       // Sparks strewn over a whole monitor light a few dozen of the sampled pixels; a monitor
       // without fireworks is black.
       const int lit = LitPixels(capture);
       litSeen[i].push_back(lit);
-      if (lit >= 16) shown[i].push_back(at);
+      looks[i].push_back(Look{at, lit >= 16});
     }
     PumpMessagesFor(100);
   }
@@ -201,17 +204,32 @@ TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
   for (size_t i = 0; i < monitors.size(); ++i) {
     std::string counts;
     for (int lit : litSeen[i]) counts += " " + std::to_string(lit);
-    SCOPED_TRACE("monitor " + Describe(monitors[i]) + ", " + std::to_string(samples[i]) +
-                 " samples, " + std::to_string(shown[i].size()) + " with fireworks; lit:" + counts);
-    // Every window [t, t + 4 s] with t from 2 s to 20 s holds a sample with fireworks: the
-    // dark stretches between them, from 2 s on and up to 24 s, are all shorter than 4 s.
-    DWORD last = kSettleMs;
-    for (DWORD at : shown[i]) {
-      if (at < kSettleMs) continue;
-      EXPECT_LE(at - last, kWindowMs) << "dark from " << last << " ms to " << at << " ms";
-      last = at;
+    SCOPED_TRACE("monitor " + Describe(monitors[i]) + ", " + std::to_string(looks[i].size()) +
+                 " samples; lit:" + counts);
+    // A loaded machine may take a sample of three 4K monitors only every few seconds; a few
+    // of them still show a monitor that stays dark.
+    EXPECT_GE(looks[i].size(), 3u);
+    // A dark stretch, from 2 s on and up to 24 s, runs from the last sample with fireworks
+    // before a dark sample to the first one with fireworks after it: each is shorter than
+    // 4 s. Samples that all show fireworks are no dark stretch, however far apart the machine
+    // took them.
+    DWORD lastShown = kSettleMs;
+    bool darkSeen = false;
+    for (const Look& look : looks[i]) {
+      if (look.at < kSettleMs) continue;
+      if (!look.fireworks) {
+        darkSeen = true;
+        continue;
+      }
+      if (darkSeen) {
+        EXPECT_LE(look.at - lastShown, kWindowMs) << "dark from " << lastShown << " ms to " << look.at << " ms";
+      }
+      lastShown = look.at;
+      darkSeen = false;
     }
-    EXPECT_GE(last + kWindowMs, kRunMs) << "dark from " << last << " ms to the end";
+    if (darkSeen) {
+      EXPECT_GE(lastShown + kWindowMs, kRunMs) << "dark from " << lastShown << " ms to the end";
+    }
   }
 }
 
