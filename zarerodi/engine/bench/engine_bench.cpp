@@ -264,6 +264,41 @@ void BM_Frame(benchmark::State& state) {
   FinishAnimation();
 }
 
+// The memory floor of three 4K monitors' frame in row bands on `threads` threads, shared as
+// the frame's light and smoke are: the least those can take on that many threads.
+class FloorBands final : public SharedWork {
+ public:
+  FloorBands(uint8_t* drawn, uint8_t* smoke, size_t rowBytes, int32_t height, int32_t bands)
+      : drawn_(drawn), smoke_(smoke), rowBytes_(rowBytes), height_(height), bands_(bands) {}
+  void RunPart(int32_t index) const override {
+    const RowBand band = FrameBand(height_, bands_, index);
+    const size_t at = static_cast<size_t>(band.first) * rowBytes_;
+    MoveFrameFloor(drawn_ + at, smoke_ + at, static_cast<size_t>(band.end - band.first) * rowBytes_);
+  }
+
+ private:
+  uint8_t* drawn_;
+  uint8_t* smoke_;
+  size_t rowBytes_;
+  int32_t height_, bands_;
+};
+
+void BM_FrameFloor(benchmark::State& state) {
+  const int32_t threads = static_cast<int32_t>(state.range(0));
+  Frame drawn(kWideScreen[0], kWideScreen[1], 0), smoke(kWideScreen[0], kWideScreen[1], 2048);
+  FrameWorkers workers;
+  workers.threads = threads;
+  StandardThreads platform;
+  workers.platform = &platform;
+  const FloorBands floor(drawn.Pixels(), smoke.Pixels(), drawn.rowBytes, drawn.height, threads);
+  for (auto _ : state) {
+    RunShared(&workers, threads, floor);
+    benchmark::ClobberMemory();
+  }
+  StopFrameWorkers(&workers);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(drawn.FrameBytes()));
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
@@ -418,6 +453,7 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kSparkCurveFrames);
+BENCHMARK(BM_FrameFloor)->ArgsProduct({{1, 2, 4, 8}})->ArgNames({"threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderedFrames)
     ->Args({3840, 2160})
     ->ArgNames({"w", "h"})
