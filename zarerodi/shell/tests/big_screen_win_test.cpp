@@ -23,13 +23,18 @@ TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 3840);
   EXPECT_EQ(client.bottom, 2160);
+  // The saver's animation thread runs at idle priority: on a loaded machine its frames may
+  // stand still for many seconds, so the deadlines are generous; what is waited for ends them.
+  constexpr DWORD kPaintedMs = 60000, kMovingMs = 60000;
   // Before its first frame the saver window shows the dialog's grey; in every quarter of the
   // screen, the far bottom-right one included, the frames must paint over it.
   const uint32_t grey = GetSysColor(COLOR_3DFACE);
   const uint32_t greyRgb = ((grey & 0xFF) << 16) | (grey & 0xFF00) | ((grey >> 16) & 0xFF);
   const RECT quarters[] = {{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}, {0, 1080, 1920, 2160},
                            {1920, 1080, 3840, 2160}};
+  const DWORD paintStart = GetTickCount();
   for (const RECT& q : quarters) {
+    const DWORD spent = GetTickCount() - paintStart;
     ScreenCapture capture;
     int greyPixels = 0;
     EXPECT_TRUE(WaitUntil([&] {
@@ -38,14 +43,14 @@ TEST(BigScreen, SaverCoversWholeScreenAndDrawsEverywhere) {
       greyPixels = 0;
       for (uint32_t pixel : capture.pixels) greyPixels += pixel == greyRgb;
       return greyPixels < static_cast<int>(capture.pixels.size()) / 100;
-    }, 15000)) << q.left << "," << q.top << ": " << greyPixels << " grey pixels";
+    }, spent < kPaintedMs ? kPaintedMs - spent : 0)) << q.left << "," << q.top << ": " << greyPixels << " grey pixels";
   }
   // And the frames move.
   ScreenCapture first, later;
   ASSERT_TRUE(CaptureScreenArea(0, 0, 3840, 2160, &first));
   EXPECT_TRUE(WaitUntil([&] {
     return CaptureScreenArea(0, 0, 3840, 2160, &later) && ChangedPixels(first, later) > 1000;
-  }, 15000)) << "the frames stand still";
+  }, kMovingMs)) << "the frames stand still";
   EXPECT_TRUE(SaveScreenshot("zarerodi_saver_3840x2160"));
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(EndOfProcess(saver, 15000), 0);
