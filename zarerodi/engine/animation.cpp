@@ -9,6 +9,7 @@
 #endif
 
 #include "zarerodi/engine/band_plot.h"
+#include "zarerodi/engine/cache_lines.h"
 #include "zarerodi/engine/frame_bands.h"
 #include "zarerodi/engine/frame_blocks.h"
 #include "zarerodi/engine/shared_steps.h"
@@ -117,14 +118,13 @@ bool StartAnimation(const BlockAllocator& allocator) {
   s.allocator = allocator;
   const int32_t shells = ClampSigned(s.shellCount.load(kRelaxed), kMinShells, kMaxShells);
   const int32_t sparks = ClampSigned(s.sparksPerShell.load(kRelaxed), kMinSparks, kMaxSparks);
-  const size_t recordBytes = (static_cast<size_t>(shells) * ShellRecordBytes(sparks) + 63) / 64 * 64;
+  const size_t recordBytes = WholeCacheLines(static_cast<size_t>(shells) * ShellRecordBytes(sparks));
   // Two sets of pixels: a shared step finds the next step's while it plots its own.
-  s.shells = static_cast<Shell*>(
-      allocator.allocate(recordBytes + 64 + 2 * FoundPixelBytes(shells, sparks), allocator.context));
+  const size_t blockBytes = recordBytes + kCacheLine + 2 * FoundPixelBytes(shells, sparks);
+  s.shells = static_cast<Shell*>(allocator.allocate(blockBytes, allocator.context));
   if (s.shells == nullptr) return false;
   // The pixels on cache lines of their own, whatever the allocator's alignment.
-  const uintptr_t after = reinterpret_cast<uintptr_t>(s.shells) + recordBytes;
-  s.foundPixels = reinterpret_cast<uint32_t*>((after + 63) / 64 * 64);
+  s.foundPixels = OnACacheLine<uint32_t>(reinterpret_cast<uint8_t*>(s.shells) + recordBytes);
   s.shellsAllocated = shells;
   s.sparksAllocated = sparks;
   const FrameSize size{ClampSigned(s.frameWidth.load(kRelaxed), 1, kMaxClientWidth + kHiddenColumns),

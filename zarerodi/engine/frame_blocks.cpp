@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "zarerodi/engine/cache_lines.h"
 #include "zarerodi/engine/frame_workers.h"
 #include "zarerodi/engine/pass_kernels.h"
 
@@ -33,16 +34,6 @@ void Release(uint8_t* block) {
 // show frame, whatever addresses the allocator gives; the swap each frame keeps that.
 constexpr uintptr_t kPage = 4096;
 
-// The show frame starts on a cache line, whatever the allocator's alignment: rows of 4K and
-// wider screens then start on one too, and no vector of the smoke or the light straddles two
-// lines (a frame 32 bytes off a line ran a third slower). The draw frame, half a page from
-// it, is then on a line as well.
-constexpr uintptr_t kLine = 64;
-
-uint8_t* OnALine(uint8_t* earliest) {
-  return earliest + (kLine - reinterpret_cast<uintptr_t>(earliest) % kLine) % kLine;
-}
-
 uint8_t* HalfAPageFrom(uint8_t* earliest, const uint8_t* other) {
   const uintptr_t wanted = (reinterpret_cast<uintptr_t>(other) + kPage / 2) % kPage;
   const uintptr_t at = reinterpret_cast<uintptr_t>(earliest) % kPage;
@@ -58,7 +49,7 @@ uint8_t* Allocate(size_t bytes) {
 
 size_t BandScratchBytes(int32_t rowBytesCapacity) {
   // Whole cache lines, so that no two bands write into one.
-  return (LightScratchBytes(rowBytesCapacity / 3 + 1) + 63) / 64 * 64;
+  return WholeCacheLines(LightScratchBytes(rowBytesCapacity / 3 + 1));
 }
 
 bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
@@ -78,7 +69,7 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
   const size_t margin = static_cast<size_t>(grown.rowBytesCapacity);
   const size_t blockBytes = margin * (static_cast<size_t>(grown.rowsCapacity) + 2);
   grown.drawBlock = Allocate(blockBytes + kPage);
-  grown.showBlock = Allocate(blockBytes + kLine);
+  grown.showBlock = Allocate(blockBytes + kCacheLine);
   grown.scratchBlock = Allocate(BandScratchBytes(grown.rowBytesCapacity) * kMaxFrameThreads);
   if (!grown.drawBlock || !grown.showBlock || !grown.scratchBlock) {
     Release(grown.drawBlock);
@@ -89,7 +80,11 @@ bool GrowFrameBlocks(int32_t rowBytes, int32_t rows) {
     return false;
   }
 
-  uint8_t* const showBuffer = OnALine(grown.showBlock + margin);
+  // The show frame starts on a cache line, whatever the allocator's alignment: rows of 4K and
+  // wider screens then start on one too, and no vector of the smoke or the light straddles
+  // two lines (a frame 32 bytes off a line ran a third slower). The draw frame, half a page
+  // from it, is then on a line as well.
+  uint8_t* const showBuffer = OnACacheLine<uint8_t>(grown.showBlock + margin);
   uint8_t* const drawBuffer = HalfAPageFrom(grown.drawBlock + margin, showBuffer);
   if (old.drawBlock) {
     // Keep both pictures: the smoke fades what the new row length makes of them. Blocks

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "zarerodi/engine/cache_lines.h"
 #include "zarerodi/engine/light_level.h"
 
 // Room before and past a light row for the vectors that straddle its ends.
@@ -24,7 +25,7 @@ inline size_t LightColumnEntries(int32_t width) {
 }
 
 inline size_t LightRowStride(int32_t width) {
-  return (static_cast<size_t>(width) * 3 + 2 * kRowLightSlack + 63) / 64 * 64;
+  return WholeCacheLines(static_cast<size_t>(width) * 3 + 2 * kRowLightSlack);
 }
 
 inline LightScratch CarveLightScratch(uint8_t* scratch, int32_t width) {

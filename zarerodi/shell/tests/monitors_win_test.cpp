@@ -166,26 +166,22 @@ TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
   HWND window = WaitForSaverWindow(saver, nullptr, 15000);
   ASSERT_NE(window, nullptr);
   constexpr DWORD kRunMs = 24000, kSettleMs = 2000, kWindowMs = 4000;
-  // Per monitor, the samples: when (ms after the window came), and whether they showed
-  // fireworks.
+  // Per monitor, the samples: when (ms after the window came), and how many sampled pixels
+  // were lit. Sparks strewn over a whole monitor light a few dozen of them; a monitor without
+  // fireworks is black.
   struct Look {
     DWORD at;
-    bool fireworks;
+    int lit;
+    bool Fireworks() const { return lit >= 16; }
   };
   std::vector<std::vector<Look>> looks(monitors.size());
-  std::vector<std::vector<int>> litSeen(monitors.size());
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kRunMs) {
     for (size_t i = 0; i < monitors.size(); ++i) {
       const RECT& m = monitors[i];
       ScreenCapture capture;
       if (!CaptureScreenArea(m.left, m.top, m.right - m.left, m.bottom - m.top, &capture)) continue;
-      const DWORD at = GetTickCount() - start;
-      // Sparks strewn over a whole monitor light a few dozen of the sampled pixels; a monitor
-      // without fireworks is black.
-      const int lit = LitPixels(capture);
-      litSeen[i].push_back(lit);
-      looks[i].push_back(Look{at, lit >= 16});
+      looks[i].push_back(Look{GetTickCount() - start, LitPixels(capture)});
     }
     PumpMessagesFor(100);
   }
@@ -203,7 +199,7 @@ TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
   EXPECT_EQ(EndOfProcess(saver, 15000), 0);
   for (size_t i = 0; i < monitors.size(); ++i) {
     std::string counts;
-    for (int lit : litSeen[i]) counts += " " + std::to_string(lit);
+    for (const Look& look : looks[i]) counts += " " + std::to_string(look.lit);
     SCOPED_TRACE("monitor " + Describe(monitors[i]) + ", " + std::to_string(looks[i].size()) +
                  " samples; lit:" + counts);
     // A loaded machine may take a sample of three 4K monitors only every few seconds; a few
@@ -217,7 +213,7 @@ TEST(Monitors, EveryMonitorKeepsShowingFireworks) {
     bool darkSeen = false;
     for (const Look& look : looks[i]) {
       if (look.at < kSettleMs) continue;
-      if (!look.fireworks) {
+      if (!look.Fireworks()) {
         darkSeen = true;
         continue;
       }
